@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+/// Writes one line to the engine log (printf format).
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// Writes one error-level line to the platform log (printf format).
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// The assertion log: "Assert failed: <message>", then an error-level
+/// platform line "<condition> function:<function> line:<line>".
+void logAssert(const char* condition, const char* message, const char* function, int line);
+
+/// Receives every log line; tests install one to check what was reported.
+using LogSink = std::function<void(LogLevel, const std::string&)>;
+/// Replaces the sink (an empty one restores stderr); returns the old one.
+LogSink setLogSink(LogSink sink);
+
+} // namespace engine
+
+/// Logs through logAssert when `cond` does not hold; never aborts.
+#define ENGINE_ASSERT(cond, msg) \
+    do { if (!(cond)) ::engine::logAssert(#cond, msg, __func__, __LINE__); } while (0)

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/RefVector.h"
+
+using namespace engine;
+
+namespace {
+struct Probe : Ref {
+    explicit Probe(int* deaths) : deaths_(deaths) {}
+    ~Probe() override { ++*deaths_; }
+    int* deaths_;
+};
+} // namespace
+
+TEST(Ref, AutoreleasedObjectDiesAtDrainUnlessRetained)
+{
+    int deaths = 0;
+    auto* kept = new Probe(&deaths);
+    auto* dropped = new Probe(&deaths);
+    kept->autorelease();
+    dropped->autorelease();
+    kept->retain();
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    kept->release();
+    EXPECT_EQ(deaths, 2);
+}
+
+TEST(Ref, DestructorThatAutoreleasesIsDrainedToo)
+{
+    int deaths = 0;
+    struct Chain : Ref {
+        Chain(Probe* p) : inner(p) {}
+        ~Chain() override { inner->autorelease(); }
+        Probe* inner;
+    };
+    auto* chain = new Chain(new Probe(&deaths));
+    chain->autorelease();
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(AutoreleasePool::instance().pendingCount(), 0u);
+}
+
+TEST(RefVector, RetainsAndSwapRemoves)
+{
+    int deaths = 0;
+    Probe* p[4];
+    {
+        RefVector<Probe> v(2);
+        for (auto*& q : p) {
+            q = new Probe(&deaths);
+            v.pushBack(q);
+            q->release(); // the vector now owns the only reference
+        }
+        v.swapRemove(1);
+        EXPECT_EQ(deaths, 1);
+        ASSERT_EQ(v.size(), 3u);
+        EXPECT_EQ(v[0], p[0]);
+        EXPECT_EQ(v[1], p[3]) << "the last element takes the freed slot";
+        EXPECT_EQ(v[2], p[2]);
+        EXPECT_EQ(v.indexOf(p[2]), 2);
+        EXPECT_FALSE(v.contains(p[1]));
+        v.erase(0);
+        EXPECT_EQ(v[0], p[3]);
+    }
+    EXPECT_EQ(deaths, 4);
+}
+
+TEST(RefPtr, HoldsOneReference)
+{
+    int deaths = 0;
+    auto* raw = new Probe(&deaths);
+    {
+        RefPtr<Probe> a(raw);
+        RefPtr<Probe> b = a;
+        EXPECT_EQ(raw->getReferenceCount(), 3u);
+        raw->release();
+        b.reset();
+        EXPECT_EQ(raw->getReferenceCount(), 1u);
+        a = a; // self-assignment keeps the object
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 1);
+}
