@@ -1,0 +1,159 @@
+#include "engine/platform/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/Touch.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+bool before(const T& a, const T& b)
+{
+    return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+}
+} // namespace
+
+void TouchDispatcher::insertSorted(Targeted t)
+{
+    auto pos = std::upper_bound(targeted_.begin(), targeted_.end(), t, before<Targeted>);
+    targeted_.insert(pos, std::move(t));
+}
+
+void TouchDispatcher::insertSorted(Standard s)
+{
+    auto pos = std::upper_bound(standard_.begin(), standard_.end(), s, before<Standard>);
+    standard_.insert(pos, std::move(s));
+}
+
+void TouchDispatcher::addTargetedDelegate(TargetedTouchHandler* handler, int priority, bool swallows, Ref* owner)
+{
+    if (!handler || hasDelegate(handler)) return;
+    Targeted t{handler, priority, nextOrder_++, swallows, owner, {}, false};
+    if (depth_ > 0) pendingTargeted_.push_back(std::move(t));
+    else insertSorted(std::move(t));
+}
+
+void TouchDispatcher::addStandardDelegate(StandardTouchHandler* handler, int priority, Ref* owner)
+{
+    if (!handler) return;
+    for (const auto& s : standard_)
+        if (s.handler == handler && !s.dead) return;
+    Standard s{handler, priority, nextOrder_++, owner, false};
+    if (depth_ > 0) pendingStandard_.push_back(s);
+    else insertSorted(s);
+}
+
+void TouchDispatcher::removeDelegate(TargetedTouchHandler* handler)
+{
+    for (auto& t : targeted_)
+        if (t.handler == handler) t.dead = true;
+    pendingTargeted_.erase(std::remove_if(pendingTargeted_.begin(), pendingTargeted_.end(),
+                                          [&](const Targeted& t) { return t.handler == handler; }),
+                           pendingTargeted_.end());
+    if (depth_ == 0) compact();
+}
+
+void TouchDispatcher::removeDelegate(StandardTouchHandler* handler)
+{
+    for (auto& s : standard_)
+        if (s.handler == handler) s.dead = true;
+    pendingStandard_.erase(std::remove_if(pendingStandard_.begin(), pendingStandard_.end(),
+                                          [&](const Standard& s) { return s.handler == handler; }),
+                           pendingStandard_.end());
+    if (depth_ == 0) compact();
+}
+
+void TouchDispatcher::removeAllDelegates()
+{
+    for (auto& t : targeted_) t.dead = true;
+    for (auto& s : standard_) s.dead = true;
+    pendingTargeted_.clear();
+    pendingStandard_.clear();
+    if (depth_ == 0) compact();
+}
+
+bool TouchDispatcher::hasDelegate(const TargetedTouchHandler* handler) const
+{
+    for (const auto& t : targeted_)
+        if (t.handler == handler && !t.dead) return true;
+    for (const auto& t : pendingTargeted_)
+        if (t.handler == handler) return true;
+    return false;
+}
+
+void TouchDispatcher::compact()
+{
+    targeted_.erase(std::remove_if(targeted_.begin(), targeted_.end(), [](const Targeted& t) { return t.dead; }),
+                    targeted_.end());
+    standard_.erase(std::remove_if(standard_.begin(), standard_.end(), [](const Standard& s) { return s.dead; }),
+                    standard_.end());
+    for (auto& t : pendingTargeted_) insertSorted(std::move(t));
+    for (auto& s : pendingStandard_) insertSorted(s);
+    pendingTargeted_.clear();
+    pendingStandard_.clear();
+}
+
+void TouchDispatcher::dispatch(Phase phase, Touch* touch)
+{
+    if (!dispatching_ || !touch) return;
+    ++depth_;
+    // Owners stay alive for the whole event, even if a handler destroys them.
+    std::vector<Ref*> owners;
+    for (const auto& t : targeted_)
+        if (t.owner) owners.push_back(t.owner);
+    for (const auto& s : standard_)
+        if (s.owner) owners.push_back(s.owner);
+    for (Ref* o : owners) o->retain();
+    touch->retain();
+
+    bool swallowed = false;
+    deliverTargeted(phase, touch, swallowed);
+    if (!swallowed) deliverStandard(phase, touch);
+
+    touch->release();
+    --depth_;
+    if (depth_ == 0) compact();
+    for (Ref* o : owners) o->release();
+}
+
+void TouchDispatcher::deliverTargeted(Phase phase, Touch* touch, bool& swallowed)
+{
+    for (std::size_t i = 0; i < targeted_.size() && !swallowed; ++i) {
+        if (targeted_[i].dead) continue;
+        TargetedTouchHandler* h = targeted_[i].handler;
+        auto& claimed = targeted_[i].claimed;
+        bool claim = false;
+        if (phase == Phase::Began) {
+            claim = h->onTouchBegan(touch);
+            if (claim && !targeted_[i].dead) targeted_[i].claimed.push_back(touch);
+        } else {
+            auto it = std::find(claimed.begin(), claimed.end(), touch);
+            if (it == claimed.end()) continue;
+            claim = true;
+            if (phase != Phase::Moved) claimed.erase(it);
+            if (phase == Phase::Moved) h->onTouchMoved(touch);
+            else if (phase == Phase::Ended) h->onTouchEnded(touch);
+            else h->onTouchCancelled(touch);
+        }
+        if (claim && i < targeted_.size() && targeted_[i].swallows) swallowed = true;
+    }
+}
+
+void TouchDispatcher::deliverStandard(Phase phase, Touch* touch)
+{
+    std::vector<Touch*> set{touch};
+    for (std::size_t i = 0; i < standard_.size(); ++i) {
+        if (standard_[i].dead) continue;
+        StandardTouchHandler* h = standard_[i].handler;
+        switch (phase) {
+        case Phase::Began: h->onTouchesBegan(set); break;
+        case Phase::Moved: h->onTouchesMoved(set); break;
+        case Phase::Ended: h->onTouchesEnded(set); break;
+        case Phase::Cancelled: h->onTouchesCancelled(set); break;
+        }
+    }
+}
+
+} // namespace engine

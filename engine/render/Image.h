@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Decoded straight-alpha RGBA pixels, rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    /// Decodes a PNG or JPEG file (full path); false on failure, with `error` set.
+    bool loadFile(const std::string& path, std::string& error);
+    /// Decodes an encoded image held in memory.
+    bool loadMemory(const void* data, std::size_t size, std::string& error);
+};
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+
+namespace engine {
+
+// One vertex as the backends receive it: position in output pixels (origin
+// top-left), colour, texture coordinates normalised to 0..1.
+struct RenderVertex {
+    float x, y;
+    Color4B color;
+    float u, v;
+};
+
+/// The two blend modes the game draws with (others map to the nearest one).
+enum class BlendMode { Alpha, Additive, None };
+
+/// Opaque texture handle owned by a backend.
+using BackendTexture = void*;
+
+// The small contract under the renderer. A backend owns textures and draws
+// indexed triangle lists; the renderer above it does the batching, so every
+// drawGeometry call is one draw call. Tests plug in a recording backend.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    /// Uploads straight (non-premultiplied) RGBA pixels, rows top to bottom.
+    virtual BackendTexture createTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void destroyTexture(BackendTexture texture) = 0;
+    /// Starts a frame cleared to `clear`.
+    virtual void beginFrame(Color4B clear) = 0;
+    /// Draws `indexCount` indices into `vertices` with one texture (may be null) and blend mode.
+    virtual void drawGeometry(BackendTexture texture, BlendMode mode, const RenderVertex* vertices, int vertexCount,
+                              const int* indices, int indexCount) = 0;
+    /// Ends the frame and shows it where that applies.
+    virtual void endFrame() = 0;
+    /// Output size in pixels.
+    virtual void outputSize(int& width, int& height) const = 0;
+    /// Reads the last finished frame as RGBA rows top to bottom; false if the backend keeps no pixels.
+    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
+};
+
+} // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+Renderer* g_current = nullptr;
+constexpr int kMaxQuadsPerRun = 8192;
+} // namespace
+
+Renderer::Renderer(RenderBackend* backend) : backend_(backend)
+{
+    vertices_.reserve(4 * 1024);
+    // Indices never change: quad i uses vertices 4i..4i+3 as two triangles.
+    indices_.resize(6 * kMaxQuadsPerRun);
+    for (int i = 0; i < kMaxQuadsPerRun; ++i) {
+        int* q = &indices_[6 * i];
+        int v = 4 * i;
+        q[0] = v; q[1] = v + 1; q[2] = v + 2;
+        q[3] = v + 2; q[4] = v + 1; q[5] = v + 3;
+    }
+    setDesignSize(design_);
+}
+
+Renderer::~Renderer()
+{
+    if (white_) white_->release();
+    if (g_current == this) g_current = nullptr;
+}
+
+Renderer* Renderer::current()
+{
+    if (!g_current) {
+        // Logic tests that never set up a director still get textures.
+        static NullRenderBackend nullBackend;
+        static Renderer* fallback = new Renderer(&nullBackend);
+        g_current = fallback;
+    }
+    return g_current;
+}
+
+void Renderer::setCurrent(Renderer* renderer) { g_current = renderer; }
+
+void Renderer::setDesignSize(Size size)
+{
+    design_ = size;
+    int w = 0, h = 0;
+    backend_->outputSize(w, h);
+    toPixelX_ = size.width > 0 ? static_cast<float>(w) / size.width : 1;
+    toPixelY_ = size.height > 0 ? static_cast<float>(h) / size.height : 1;
+    outHeight_ = h;
+}
+
+BlendMode Renderer::modeFor(BlendFunc blend)
+{
+    if (blend == BlendFunc::alphaNonPremultiplied()) return BlendMode::Alpha;
+    if (blend == BlendFunc::additive()) return BlendMode::Additive;
+    if (blend == BlendFunc::disable()) return BlendMode::None;
+    // (one, one) and (one, one minus source alpha) show up in particle files.
+    BlendMode nearest = blend.dst == blend::kOne ? BlendMode::Additive : BlendMode::Alpha;
+    static std::vector<BlendFunc> reported;
+    if (std::find(reported.begin(), reported.end(), blend) == reported.end()) {
+        reported.push_back(blend);
+        log("renderer: blend pair (0x%x, 0x%x) drawn as %s", blend.src, blend.dst,
+            nearest == BlendMode::Additive ? "additive" : "alpha");
+    }
+    return nearest;
+}
+
+void Renderer::beginFrame(Color4B clear)
+{
+    int w = 0, h = 0;
+    backend_->outputSize(w, h);
+    if (h != outHeight_ || (design_.width > 0 && static_cast<float>(w) / design_.width != toPixelX_))
+        setDesignSize(design_);
+    current_ = RenderStats();
+    vertices_.clear();
+    runTexture_ = nullptr;
+    runQuads_ = 0;
+    backend_->beginFrame(clear);
+}
+
+void Renderer::writeVertex(const QuadVertex& v, float, float)
+{
+    Color4B c = v.color;
+    if (globalAlpha_ < 1) c.a = static_cast<uint8_t>(static_cast<float>(c.a) * globalAlpha_);
+    vertices_.push_back({v.pos.x * toPixelX_, (design_.height - v.pos.y) * toPixelY_, c, v.u, v.v});
+}
+
+void Renderer::addQuad(const Texture2D* texture, BlendFunc blend, const Quad& quad)
+{
+    BlendMode mode = modeFor(blend);
+    if (runQuads_ > 0 && (texture != runTexture_ || mode != runMode_ || runQuads_ >= kMaxQuadsPerRun)) flush();
+    runTexture_ = texture;
+    runMode_ = mode;
+    writeVertex(quad.bl, 1, 1);
+    writeVertex(quad.br, 1, 1);
+    writeVertex(quad.tl, 1, 1);
+    writeVertex(quad.tr, 1, 1);
+    ++runQuads_;
+    ++current_.quads;
+}
+
+const Texture2D* Renderer::whiteTexture()
+{
+    if (!white_) {
+        const uint8_t pixels[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                       255, 255, 255, 255, 255, 255, 255, 255};
+        white_ = Texture2D::createWithPixels(2, 2, pixels, this);
+        if (white_) white_->retain();
+    }
+    return white_;
+}
+
+void Renderer::addSolidQuad(BlendFunc blend, const Quad& quad)
+{
+    Quad q = quad;
+    // Sample the middle of the 2x2 white texture.
+    for (QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) v->u = v->v = 0.5f;
+    addQuad(whiteTexture(), blend, q);
+}
+
+void Renderer::flush()
+{
+    if (runQuads_ == 0) return;
+    backend_->drawGeometry(runTexture_ ? runTexture_->backendHandle() : nullptr, runMode_, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(), runQuads_ * 6);
+    ++current_.drawCalls;
+    vertices_.clear();
+    runQuads_ = 0;
+}
+
+void Renderer::endFrame(std::vector<uint8_t>* capture, int* width, int* height)
+{
+    flush();
+    if (capture) {
+        int w = 0, h = 0;
+        if (!backend_->readPixels(*capture, w, h)) capture->clear();
+        if (width) *width = w;
+        if (height) *height = h;
+    }
+    backend_->endFrame();
+    last_ = current_;
+}
+
+} // namespace engine

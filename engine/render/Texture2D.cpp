@@ -1,0 +1,37 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+Texture2D* Texture2D::createWithImage(const Image& image, Renderer* renderer)
+{
+    return createWithPixels(image.width, image.height, image.pixels.data(), renderer);
+}
+
+Texture2D* Texture2D::createWithPixels(int width, int height, const uint8_t* rgba, Renderer* renderer)
+{
+    if (!renderer) renderer = Renderer::current();
+    if (width <= 0 || height <= 0) {
+        log("Texture2D: empty image");
+        return nullptr;
+    }
+    BackendTexture handle = renderer->backend()->createTexture(width, height, rgba);
+    if (!handle) return nullptr;
+    auto* t = new Texture2D();
+    t->width_ = width;
+    t->height_ = height;
+    t->handle_ = handle;
+    t->backend_ = renderer->backend();
+    t->autorelease();
+    return t;
+}
+
+Texture2D::~Texture2D()
+{
+    if (backend_ && handle_) backend_->destroyTexture(handle_);
+}
+
+} // namespace engine

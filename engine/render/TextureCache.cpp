@@ -1,0 +1,177 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+TextureCache& TextureCache::getInstance()
+{
+    static TextureCache* cache = new TextureCache;
+    return *cache;
+}
+
+TextureCache::~TextureCache()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    for (Request* r : requests_) delete r;
+    removeAllTextures();
+}
+
+std::string TextureCache::keyFor(const std::string& fileName) const
+{
+    return FileUtils::getInstance().fullPathForFilename(fileName);
+}
+
+Texture2D* TextureCache::insert(const std::string& key, const Image& image)
+{
+    Texture2D* tex = Texture2D::createWithImage(image);
+    if (!tex) return nullptr;
+    tex->retain();
+    tex->setKey(key);
+    textures_[key] = tex;
+    return tex;
+}
+
+Texture2D* TextureCache::addImage(const std::string& fileName)
+{
+    std::string key = keyFor(fileName);
+    if (Texture2D* found = textureForKey(fileName)) return found;
+    Image image;
+    std::string error;
+    if (fileName.empty() || !image.loadFile(key, error)) {
+        log("TextureCache: cannot load \"%s\": %s", fileName.c_str(), fileName.empty() ? "no name" : error.c_str());
+        return nullptr;
+    }
+    return insert(key, image);
+}
+
+void TextureCache::startWorker()
+{
+    if (worker_.joinable()) return;
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::workerLoop()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        Request* next = nullptr;
+        for (Request* r : requests_)
+            if (!r->done) {
+                next = r;
+                break;
+            }
+        if (stopping_) return;
+        if (!next) {
+            wake_.wait(lock);
+            continue;
+        }
+        std::string path = next->path;
+        lock.unlock();
+        Image image;
+        std::string error;
+        bool ok = image.loadFile(path, error);
+        lock.lock();
+        next->image = std::move(image);
+        next->error = std::move(error);
+        next->ok = ok;
+        next->done = true;
+        finished_.notify_all();
+    }
+}
+
+void TextureCache::addImageAsync(const std::string& fileName, Callback callback)
+{
+    auto* r = new Request;
+    r->key = keyFor(fileName);
+    r->path = r->key;
+    r->callback = std::move(callback);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Already cached: nothing to decode, but still answer in order.
+        if (textures_.count(r->key)) r->done = r->ok = true;
+        requests_.push_back(r);
+    }
+    startWorker();
+    wake_.notify_all();
+}
+
+void TextureCache::processAsyncLoads(bool wait)
+{
+    for (;;) {
+        Request* r = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (requests_.empty()) return;
+            if (wait) finished_.wait(lock, [this] { return requests_.front()->done; });
+            if (!requests_.front()->done) return; // keep request order
+            r = requests_.front();
+            requests_.pop_front();
+        }
+        Texture2D* tex = textureForKey(r->key);
+        if (!tex && r->ok) tex = insert(r->key, r->image);
+        if (!tex) log("TextureCache: cannot load \"%s\": %s", r->key.c_str(), r->error.c_str());
+        Callback cb = std::move(r->callback);
+        delete r;
+        if (cb) cb(tex);
+    }
+}
+
+std::size_t TextureCache::pendingAsyncLoads() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_.size();
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& fileName) const
+{
+    auto it = textures_.find(keyFor(fileName));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+        if (it->second == texture) {
+            textures_.erase(it);
+            texture->release();
+            return;
+        }
+}
+
+void TextureCache::removeTextureForKey(const std::string& fileName)
+{
+    auto it = textures_.find(keyFor(fileName));
+    if (it == textures_.end()) return;
+    Texture2D* tex = it->second;
+    textures_.erase(it);
+    tex->release();
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures()
+{
+    auto old = std::move(textures_);
+    textures_.clear();
+    for (auto& kv : old) kv.second->release();
+}
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Texture2D;
+
+// Textures by file name. The cache holds one reference to each; removing a
+// texture only drops that reference, so whatever still shows it keeps
+// drawing it. "Unused" means nobody but the cache holds it.
+//
+// Asynchronous loads decode on a worker thread; the upload and the call-back
+// happen on the main thread in request order, from `processAsyncLoads`.
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture2D*)>;
+
+    /// The process's cache.
+    static TextureCache& getInstance();
+    ~TextureCache();
+
+    /// Loads (or finds) a texture; null and a log line when the file cannot be decoded.
+    Texture2D* addImage(const std::string& fileName);
+    /// Starts a background load; `callback` runs on the main thread with the
+    /// texture (null if it failed) once it is in.
+    void addImageAsync(const std::string& fileName, Callback callback);
+    /// Delivers finished background loads, oldest request first. With `wait`
+    /// the main thread waits until every request made so far is finished.
+    void processAsyncLoads(bool wait);
+    /// Number of background requests not yet delivered.
+    std::size_t pendingAsyncLoads() const;
+
+    /// Texture under the file name's key, or null.
+    Texture2D* textureForKey(const std::string& fileName) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& fileName);
+    /// Drops every texture nobody else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t textureCount() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    struct Request {
+        std::string key;
+        std::string path;
+        Callback callback;
+        bool done = false;
+        bool ok = false;
+        Image image;
+        std::string error;
+    };
+
+    std::string keyFor(const std::string& fileName) const;
+    void startWorker();
+    void workerLoop();
+    Texture2D* insert(const std::string& key, const Image& image);
+
+    std::map<std::string, Texture2D*> textures_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::deque<Request*> requests_; // in request order; the worker fills them in
+    std::thread worker_;
+    bool stopping_ = false;
+};
+
+} // namespace engine
