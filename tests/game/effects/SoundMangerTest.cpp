@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "effects/SoundManger.h"
+
+namespace {
+
+// The windows are process-wide and only an accepted request restarts them,
+// so each test first lets both run out and restarts them with one request each.
+SoundManger* freshManger()
+{
+    SoundManger::purgeManger();
+    SoundManger* sound = SoundManger::shareManger();
+    sound->update(1.0f);
+    EXPECT_TRUE(sound->playSound(4, false));
+    EXPECT_TRUE(sound->playSound(1, false));
+    EXPECT_EQ(SoundManger::getShortTimer(), 0.0f);
+    EXPECT_EQ(SoundManger::getLongTimer(), 0.0f);
+    return sound;
+}
+
+} // namespace
+
+TEST(SoundManger, ThrottleWindows)
+{
+    struct Request {
+        float waitBefore; // seconds of frames before the request
+        int id;
+        bool accepted;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Request> requests;
+    };
+    const Case cases[] = {
+        {"two hits in one frame", {{0.1f, 1, true}, {0.0f, 1, false}}},
+        {"a hit inside the short window", {{0.05f, 1, false}, {0.06f, 1, true}}},
+        {"a coin right after an accepted hit", {{0.1f, 1, true}, {0.05f, 3, false}, {0.05f, 3, true}}},
+        {"hit, coin and both explosions share one window",
+         {{0.1f, 7, true}, {0.0f, 9, false}, {0.0f, 3, false}, {0.0f, 1, false}, {0.1f, 9, true}}},
+        {"fire and the lock-on beam share the long window",
+         {{0.2f, 4, true}, {0.15f, 11, false}, {0.05f, 11, true}, {0.0f, 4, false}}},
+        {"the long window is longer than the short one", {{0.15f, 4, false}, {0.0f, 1, true}, {0.05f, 4, true}}},
+        {"the windows do not restart each other",
+         {{0.2f, 1, true}, {0.0f, 4, true}, {0.0f, 11, false}, {0.0f, 7, false}}},
+        {"dropped requests do not restart the window",
+         {{0.04f, 3, false}, {0.04f, 3, false}, {0.04f, 3, true}}},
+        {"other ids are never dropped",
+         {{0.0f, 0, true}, {0.0f, 0, true}, {0.0f, 2, true}, {0.0f, 5, true}, {0.0f, 6, true}, {0.0f, 8, true},
+          {0.0f, 10, true}, {0.0f, 12, true}, {0.0f, 13, true}, {0.0f, 14, true}, {0.0f, 15, true},
+          {0.0f, 16, true}, {0.0f, 17, true}, {0.0f, 18, true}, {0.0f, 19, true}, {0.0f, 20, true},
+          {0.0f, -1, true}, {0.0f, 99, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundManger* sound = freshManger();
+        for (std::size_t i = 0; i < c.requests.size(); ++i) {
+            const Request& r = c.requests[i];
+            SCOPED_TRACE("request " + std::to_string(i) + ", id " + std::to_string(r.id));
+            if (r.waitBefore > 0) sound->update(r.waitBefore);
+            EXPECT_EQ(sound->playSound(r.id, false), r.accepted);
+        }
+    }
+}
+
+TEST(SoundManger, UnthrottledRequestsLeaveTheTimersAlone)
+{
+    SoundManger* sound = freshManger();
+    sound->update(0.03f);
+    for (int id : {0, 2, 5, 6, 8, 17, 20}) sound->playSound(id, false);
+    EXPECT_FLOAT_EQ(SoundManger::getShortTimer(), 0.03f);
+    EXPECT_FLOAT_EQ(SoundManger::getLongTimer(), 0.03f);
+}
+
+TEST(SoundManger, FireRequestedEveryFrameSoundsOncePerWindow)
+{
+    SoundManger* sound = freshManger();
+    const float dt = 1.0f / 60.0f;
+    std::vector<int> acceptedFrames;
+    for (int frame = 0; frame < 600; ++frame) {
+        sound->update(dt);
+        if (sound->playSound(4, false)) acceptedFrames.push_back(frame);
+    }
+    ASSERT_GE(acceptedFrames.size(), 40u);
+    for (std::size_t i = 1; i < acceptedFrames.size(); ++i) {
+        int gap = acceptedFrames[i] - acceptedFrames[i - 1];
+        EXPECT_TRUE(gap == 12 || gap == 13) << "gap " << gap << " before frame " << acceptedFrames[i];
+    }
+}
+
+TEST(SoundManger, SwitchedOffNothingIsAcceptedAndNoWindowRestarts)
+{
+    SoundManger* sound = freshManger();
+    sound->makeSound(false);
+    EXPECT_FALSE(sound->isEnabled());
+    sound->update(0.5f);
+    for (int id : {0, 1, 3, 4, 7, 9, 11, 14}) EXPECT_FALSE(sound->playSound(id, false)) << "id " << id;
+    EXPECT_FLOAT_EQ(SoundManger::getShortTimer(), 0.5f);
+    EXPECT_FLOAT_EQ(SoundManger::getLongTimer(), 0.5f);
+
+    sound->makeSound(false);
+    sound->makeSound(true);
+    EXPECT_TRUE(sound->playSound(1, true)) << "the window ran on while switched off";
+    EXPECT_EQ(SoundManger::getShortTimer(), 0.0f);
+}
+
+TEST(SoundManger, PurgeMakesANewManagerButTheWindowsLive)
+{
+    SoundManger* sound = freshManger();
+    sound->makeSound(false);
+    sound->update(0.05f);
+    SoundManger::purgeManger();
+    SoundManger::purgeManger();
+
+    SoundManger* again = SoundManger::shareManger();
+    EXPECT_TRUE(again->isEnabled()) << "a new manager starts with sound on";
+    EXPECT_FLOAT_EQ(SoundManger::getShortTimer(), 0.05f);
+    EXPECT_FALSE(again->playSound(1, false)) << "the short window is still running";
+    again->playMusic(0);
+    again->playMusic(1);
+    again->stopAllSound();
+    EXPECT_EQ(SoundManger::shareManger(), again);
+}
