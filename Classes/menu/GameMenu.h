@@ -1,0 +1,14 @@
+#pragma once
+#include "shell/GameBaseView.h"
+
+// The front-end screen: title page, score board, daily gift, plane selection
+// and props.
+class GameMenu : public GameBaseView {
+public:
+    /// A new menu screen listing the menu's atlases, autoreleased; null on failure.
+    static GameMenu* create();
+    bool init() override;
+
+protected:
+    GameMenu() = default;
+};

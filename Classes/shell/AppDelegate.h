@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/platform/Application.h"
+
+// The application object: sets up the screen and the frame rate at launch
+// and reacts to the application going to the background and coming back.
+class AppDelegate : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    /// The process is about to end cleanly.
+    void applicationWillTerminate();
+};

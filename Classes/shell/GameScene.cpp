@@ -1,0 +1,69 @@
+#include "shell/GameScene.h"
+
+#include <cstdio>
+
+#include "battle/GameLayer.h"
+#include "hud/HudLayer.h"
+
+GameScene* GameScene::create()
+{
+    auto* scene = new GameScene();
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    scene->release();
+    return nullptr;
+}
+
+bool GameScene::init()
+{
+    if (!GameBaseView::init()) return false;
+    // Each image comes before the atlas description that uses it.
+    resList = {"map/m0.jpg", "map/sceneMap0.png", "map/sceneMap0.plist"};
+    for (int i = 0; i < 3; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "game/play%d.png", i);
+        resList.emplace_back(name);
+        std::snprintf(name, sizeof name, "game/play%d.plist", i);
+        resList.emplace_back(name);
+    }
+    for (const char* f : {"bullet/gameBullet01.jpg", "bullet/gameBullet01.plist", "bullet/gameBullet00.png",
+                          "bullet/gameBullet00.plist", "enemy/enemyList.png", "enemy/enemyList.plist",
+                          "gameIng/gameIng0.png", "gameIng/gameIng0.plist", "rateLayer/rateLayer0.png",
+                          "rateLayer/rateLayer0.plist", "rateLayer/rateLayer1.png", "rateLayer/rateLayer1.plist",
+                          "rateLayer/rateLayer2.jpg", "rateLayer/rateLayer2.plist"})
+        resList.emplace_back(f);
+    return true;
+}
+
+void GameScene::onEnter()
+{
+    gameLayer = GameLayer::shareGameLayer();
+    if (gameLayer) addChild(gameLayer, 0);
+    hudLayer = HudLayer::create();
+    if (hudLayer) addChild(hudLayer, 1);
+    if (gameLayer && hudLayer) {
+        gameLayer->setHud(hudLayer);
+        hudLayer->setDelegate(gameLayer);
+    }
+    // The battle layer's own entering (added above while we were off stage)
+    // runs now and already sees its HUD.
+    GameBaseView::onEnter();
+}
+
+void GameScene::onExit()
+{
+    GameBaseView::onExit();
+    gameLayer = nullptr;
+}
+
+void GameScene::onEnterBack()
+{
+    if (hudLayer) hudLayer->pauseGame();
+}
+
+void GameScene::onEnterFace()
+{
+    if (gameLayer) gameLayer->simpleDPadTouch(4);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The command line of the desktop host.
+struct Options {
+    bool headless = false;     // offscreen renderer, no window
+    bool noRender = false;     // null renderer
+    long frames = -1;          // stop after this many frames (-1: run until closed)
+    double dt = -1;            // fixed frame time; -1: 1/60 headless, measured in a window
+    long seed = -1;            // random seed; -1: from the clock
+    std::string screenshot;    // PNG path, may hold %d for the frame number
+    std::vector<long> screenshotAt;
+    std::string resources;     // resource root
+    std::string saveDir;       // writable directory
+    bool stats = false;
+    // Battle shortcuts and scripted play.
+    int battlePlane = -1;
+    std::vector<int> props;
+    bool skipHelp = false;
+    std::string inputFile;
+    std::string traceFile;
+    long traceEvery = 60;
+    bool help = false;
+};
+
+/// Parses argv; false with `error` set on a bad option.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+/// The usage text.
+const char* usageText();
