@@ -13,6 +13,7 @@ using namespace engine;
 
 namespace {
 GameLoadingScene* g_loading = nullptr;
+GameLoadingScene::ScreenFactory g_factory;
 const char* const kFrameStepKey = "GameLoadingScene::frameStep";
 
 // The sweeping highlights of the loading bar: each half of the cycle fades
@@ -51,6 +52,8 @@ GameLoadingScene::~GameLoadingScene()
 
 bool GameLoadingScene::init() { return Scene::init(); }
 
+void GameLoadingScene::setScreenFactory(ScreenFactory factory) { g_factory = std::move(factory); }
+
 void GameLoadingScene::runScene()
 {
     sceneCode = 0;
@@ -79,7 +82,13 @@ void GameLoadingScene::changeScene(int code)
     unschedule(kFrameStepKey);
     resReady = false;
     sceneCode = code;
-    releaseNextScene();
+    if (nextScene) {
+        releaseNextScene();
+    } else {
+        // Nothing built yet, so no screen's destruction will restart the
+        // step: restart it here, or the game would wait on this screen forever.
+        startFrameStep();
+    }
 }
 
 void GameLoadingScene::releaseNextScene()
@@ -94,13 +103,10 @@ void GameLoadingScene::frameStep(float)
 {
     if (!nextScene) {
         GameBaseView* view = nullptr;
-        if (sceneCode == 0) {
-            view = GameMenu::create();
-            SoundManger::shareManger()->playMusic(0);
-        } else if (sceneCode == 1) {
-            view = GameScene::create();
-            SoundManger::shareManger()->playMusic(1);
-        }
+        if (g_factory) view = g_factory(sceneCode);
+        else if (sceneCode == 0) view = GameMenu::create();
+        else if (sceneCode == 1) view = GameScene::create();
+        if (sceneCode == 0 || sceneCode == 1) SoundManger::shareManger()->playMusic(sceneCode);
         if (!view) return; // built again next frame
         view->retain();
         nextScene = view;

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/scene/Layer.h"
 
 class GameBaseView;
@@ -25,6 +27,10 @@ public:
     int getSceneCode() const { return sceneCode; }
     GameBaseView* getNextScene() const { return nextScene; }
     GameBaseView* getCurrentView() const { return currentView; }
+    /// Builds the screen for a code; the default makes GameMenu (0) and GameScene (1).
+    using ScreenFactory = std::function<GameBaseView*(int code)>;
+    /// Replaces how screens are built (an empty factory restores the default).
+    static void setScreenFactory(ScreenFactory factory);
     /// Starts the frame step that builds and shows the next screen.
     void startFrameStep();
     bool isFrameStepRunning() const;

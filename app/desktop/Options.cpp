@@ -48,7 +48,7 @@ const char* usageText()
            "  --stats                 print frame statistics at exit\n"
            "  --battle PLANE          start a battle with plane 0, 1 or 2 once the menu shows\n"
            "  --props A,B,C,D,E       battle props (0 or 1 each)\n"
-           "  --skip-help             treat the tutorial as done\n"
+           "  --skip-help             treat the tutorial as done (kept if the game saves)\n"
            "  --input FILE            scripted touches: FRAME down|move|up X Y\n"
            "  --trace FILE            write a JSON line of battle state every --trace-every frames\n"
            "  --trace-every N         trace interval in frames (default 60)\n"

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -25,7 +26,11 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "battle/GameLayer.h"
+#include "menu/GameMenu.h"
+#include "persistence/UserInfo.h"
 #include "shell/AppDelegate.h"
+#include "shell/GameLoadingScene.h"
 #include "shell/ExitGame.h"
 #include "shell/HostEntry.h"
 
@@ -185,6 +190,11 @@ int main(int argc, char** argv)
     double fixedDt = opt.dt > 0 ? opt.dt : (windowed ? 0 : 1.0 / 60);
     director.setFixedTimeStep(fixedDt > 0);
 
+    for (std::size_t i = 0; i < opt.props.size() && i < 5; ++i) GameLayer::propStatus[i] = opt.props[i];
+    // In memory only: the flag reaches the save file only if the game saves.
+    if (opt.skipHelp) UserInfo::shareUserInfo()->helpDone = 1;
+    bool battleRequested = false;
+
     bool quit = false;
     HostBridge bridge;
     bridge.registerStaticMethod(kHostBridgeClass, "exitGame", "()V", [&quit] { quit = true; });
@@ -230,6 +240,13 @@ int main(int argc, char** argv)
             if (t.kind == ScriptedTouch::Down) finger.down(t.point);
             else if (t.kind == ScriptedTouch::Move) finger.move(t.point);
             else finger.up(t.point);
+        }
+
+        // --battle: as if the plane had been chosen in the menu once it shows.
+        if (opt.battlePlane >= 0 && !battleRequested && dynamic_cast<GameMenu*>(director.getRunningScene())) {
+            battleRequested = true;
+            GameLayer::playerIndex = opt.battlePlane;
+            GameLoadingScene::shareLoading()->changeScene(1);
         }
 
         bool capture = !opt.screenshot.empty() &&

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "battle/GameLayer.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/platform/Touch.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/Transitions.h"
+#include "menu/GameMenu.h"
+#include "shell/AppDelegate.h"
+#include "shell/ExitGame.h"
+#include "shell/GameLoadingScene.h"
+#include "shell/GameScene.h"
+#include "shell/HostEntry.h"
+#include "support/LogCapture.h"
+
+using namespace engine;
+
+namespace {
+
+// A screen with a chosen preload list that counts its lives.
+class TestView : public GameBaseView {
+public:
+    static int created, destroyed;
+    static TestView* create(int code, std::vector<std::string> files)
+    {
+        auto* v = new TestView();
+        v->code = code;
+        if (!v->init()) {
+            v->release();
+            return nullptr;
+        }
+        v->resList = std::move(files);
+        ++created;
+        v->autorelease();
+        return v;
+    }
+    int code = -1;
+
+protected:
+    ~TestView() override { ++destroyed; }
+};
+int TestView::created = 0;
+int TestView::destroyed = 0;
+
+// Accepts every touch and counts them.
+struct CountingHandler : TargetedTouchHandler {
+    int began = 0;
+    bool onTouchBegan(Touch*) override
+    {
+        ++began;
+        return true;
+    }
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ws-shell-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        FileUtils::getInstance().setResourceRoot(dir_);
+        FileUtils::getInstance().setWritablePath(dir_ + "/save");
+        TestView::created = TestView::destroyed = 0;
+    }
+    void TearDown() override
+    {
+        GameLoadingScene::setScreenFactory({});
+        Director::getInstance().reset();
+        std::system(("rm -rf " + dir_).c_str());
+    }
+
+    void useTestScreens(std::vector<std::string> menuFiles, std::vector<std::string> battleFiles)
+    {
+        GameLoadingScene::setScreenFactory([=](int code) -> GameBaseView* {
+            return TestView::create(code, code == 0 ? menuFiles : battleFiles);
+        });
+    }
+    void launch()
+    {
+        AppDelegate app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) Director::getInstance().mainLoop(1.0f / 60);
+    }
+    // Frames until the running scene is a TestView of `code`; -1 if it never is.
+    int framesUntilShown(int code, int limit = 300)
+    {
+        for (int i = 0; i < limit; ++i) {
+            auto* v = dynamic_cast<TestView*>(Director::getInstance().getRunningScene());
+            if (v && v->code == code) return i;
+            frames(1);
+        }
+        return -1;
+    }
+    // Writes a small PNG into the resource folder.
+    void writeImage(const std::string& name)
+    {
+        std::vector<uint8_t> px(4 * 4 * 4, 200);
+        ASSERT_TRUE(savePng(dir_ + "/" + name, px, 4, 4));
+    }
+
+    std::string dir_;
+};
+
+TEST_F(ShellTest, LaunchRunsTheLoadingSceneThenFadesToTheMenu)
+{
+    useTestScreens({}, {});
+    launch();
+    EXPECT_EQ(Director::getInstance().getRunningScene(), GameLoadingScene::shareLoading());
+    EXPECT_EQ(GameLoadingScene::shareLoading()->getSceneCode(), 0);
+    EXPECT_GE(framesUntilShown(0), 0);
+    EXPECT_EQ(TestView::created, 1);
+}
+
+TEST_F(ShellTest, EmptyResourceListFadesInRightAfterTheScreenIsBuilt)
+{
+    useTestScreens({}, {});
+    launch();
+    frames(1); // builds the screen; its empty list finishes preloading at once
+    EXPECT_TRUE(GameLoadingScene::shareLoading()->isResReady());
+    frames(1); // the step sees it ready and starts the 0.3 s fade
+    EXPECT_NE(dynamic_cast<TransitionFade*>(Director::getInstance().getRunningScene()), nullptr);
+}
+
+TEST_F(ShellTest, PreloadingLoadsAtlasesAtOnceAndImagesOneFrameEach)
+{
+    writeImage("a.png");
+    writeImage("b.png");
+    const char* atlas = "<plist><dict><key>frames</key><dict><key>f.png</key><dict>"
+                        "<key>frame</key><string>{{0,0},{2,2}}</string><key>offset</key><string>{0,0}</string>"
+                        "<key>rotated</key><false/><key>sourceSize</key><string>{2,2}</string></dict></dict>"
+                        "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                        "<key>textureFileName</key><string>a.png</string></dict></dict></plist>";
+    FILE* f = std::fopen((dir_ + "/a.plist").c_str(), "w");
+    std::fputs(atlas, f);
+    std::fclose(f);
+    useTestScreens({"a.png", "a.plist", "b.png"}, {});
+    launch();
+    frames(1); // built; a.png requested
+    EXPECT_FALSE(GameLoadingScene::shareLoading()->isResReady());
+    frames(1); // a.png in, a.plist read at once, b.png requested
+    EXPECT_TRUE(SpriteFrameCache::getInstance().hasSpriteFrame("f.png"));
+    EXPECT_FALSE(GameLoadingScene::shareLoading()->isResReady());
+    frames(1); // b.png in: done, and the fade starts in the same frame
+    EXPECT_NE(dynamic_cast<TransitionFade*>(Director::getInstance().getRunningScene()), nullptr);
+    EXPECT_NE(TextureCache::getInstance().textureForKey("b.png"), nullptr);
+}
+
+TEST_F(ShellTest, SwitchingScreensDestroysTheOldOneAndBuildsTheNew)
+{
+    useTestScreens({}, {});
+    launch();
+    ASSERT_GE(framesUntilShown(0), 0);
+    GameLoadingScene::shareLoading()->changeScene(1);
+    ASSERT_GE(framesUntilShown(1), 0);
+    EXPECT_EQ(TestView::created, 2);
+    EXPECT_EQ(TestView::destroyed, 1) << "the menu is gone once the battle screen is built";
+}
+
+TEST_F(ShellTest, SwitchRequestedWhileLoadingBuildsOnlyTheNewScreen)
+{
+    writeImage("a.png");
+    writeImage("b.png");
+    writeImage("c.png");
+    useTestScreens({}, {"a.png", "b.png", "c.png"});
+    launch();
+    ASSERT_GE(framesUntilShown(0), 0);
+    GameLoadingScene::shareLoading()->changeScene(1);
+    // Wait until the battle screen is being preloaded, then ask for the menu.
+    int guard = 0;
+    while (!GameLoadingScene::shareLoading()->getNextScene() && guard++ < 120) frames(1);
+    ASSERT_NE(GameLoadingScene::shareLoading()->getNextScene(), nullptr);
+    GameLoadingScene::shareLoading()->changeScene(0);
+
+    int fades = 0;
+    Scene* last = nullptr;
+    for (int i = 0; i < 300; ++i) {
+        Scene* now = Director::getInstance().getRunningScene();
+        if (now != last && dynamic_cast<TransitionFade*>(now)) ++fades;
+        auto* v = dynamic_cast<TestView*>(now);
+        EXPECT_FALSE(v && v->code == 1) << "the dropped battle screen must never be shown";
+        last = now;
+        frames(1);
+    }
+    auto* shown = dynamic_cast<TestView*>(Director::getInstance().getRunningScene());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->code, 0);
+    EXPECT_EQ(fades, 1) << "only one screen is ever faded in";
+}
+
+TEST_F(ShellTest, SwitchBeforeAnythingWasBuiltDoesNotReleaseAnEmptyScreen)
+{
+    useTestScreens({}, {});
+    launch();
+    // Still on the loading scene with nothing built: a switch must be harmless.
+    GameLoadingScene::shareLoading()->changeScene(1);
+    EXPECT_EQ(GameLoadingScene::shareLoading()->getNextScene(), nullptr);
+    EXPECT_GE(framesUntilShown(1), 0);
+}
+
+TEST_F(ShellTest, TouchesDuringTheFirstLoadAreIgnored)
+{
+    useTestScreens({}, {});
+    CountingHandler handler;
+    Director::getInstance().getTouchDispatcher().addTargetedDelegate(&handler, 0, true);
+    launch();
+    Touch* t = Touch::create(1, Vec2(100, 100));
+    Director::getInstance().getTouchDispatcher().dispatch(TouchDispatcher::Phase::Began, t);
+    EXPECT_EQ(handler.began, 0);
+    ASSERT_GE(framesUntilShown(0), 0);
+    Director::getInstance().getTouchDispatcher().dispatch(TouchDispatcher::Phase::Began, t);
+    EXPECT_EQ(handler.began, 1) << "touches work after the first fade";
+    Director::getInstance().getTouchDispatcher().removeDelegate(&handler);
+}
+
+TEST_F(ShellTest, BackAndMenuKeysDoNothing)
+{
+    useTestScreens({}, {});
+    launch();
+    ASSERT_GE(framesUntilShown(0), 0);
+    Scene* before = Director::getInstance().getRunningScene();
+    Director::getInstance().getKeypadDispatcher().dispatch(KeypadDispatcher::Key::Back);
+    Director::getInstance().getKeypadDispatcher().dispatch(KeypadDispatcher::Key::Menu);
+    frames(60);
+    EXPECT_EQ(Director::getInstance().getRunningScene(), before);
+}
+
+TEST_F(ShellTest, GoingToTheBackgroundDuringABattleLeavesItPaused)
+{
+    FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS); // the real screens with the generated art
+    launch();
+    GameLoadingScene::shareLoading()->changeScene(1);
+    GameScene* battle = nullptr;
+    for (int i = 0; i < 600 && !battle; ++i) {
+        frames(1);
+        battle = dynamic_cast<GameScene*>(Director::getInstance().getRunningScene());
+    }
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->getGameLayer(), nullptr);
+    battle->getGameLayer()->setGameStatus(kGamePlaying);
+
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(Director::getInstance().isAnimating());
+    unsigned long framesBefore = Director::getInstance().getTotalFrames();
+    frames(5);
+    EXPECT_EQ(Director::getInstance().getTotalFrames(), framesBefore) << "stopped: no updates, no drawing";
+    app.applicationWillEnterForeground();
+    frames(5);
+    EXPECT_EQ(battle->getGameLayer()->getGameStatus(), kGamePaused);
+}
+
+TEST_F(ShellTest, HooksDoNothingWhileTheLoadingSceneIsOnStage)
+{
+    useTestScreens({}, {});
+    launch();
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_GE(framesUntilShown(0), 0);
+}
+
+TEST(HostBridge, ExitGameCallsTheHostOnlyWhenItHasTheMethod)
+{
+    testing_support::LogCapture log;
+    HostBridge bridge;
+    EXPECT_EQ(JNI_OnLoad(&bridge, nullptr), 0x00010004);
+    exitGame();
+    EXPECT_FALSE(log.contains("exitGame")) << "a missing method is silent";
+
+    int calls = 0;
+    bridge.registerStaticMethod(kHostBridgeClass, "exitGame", "()V", [&] { ++calls; });
+    exitGame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(log.count("exitGame"), 1);
+    HostBridgeHelper::setBridge(nullptr);
+}
+
+} // namespace
