@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "persistence/ShowTextData.h"
+
 GameMenu* GameMenu::create()
 {
     auto* menu = new GameMenu();
@@ -29,5 +31,6 @@ bool GameMenu::init()
                           "rateLayer/rateLayer1.plist", "rateLayer/rateLayer2.jpg", "rateLayer/rateLayer2.plist",
                           "bullet/gameBullet00.png", "bullet/gameBullet00.plist"})
         resList.emplace_back(f);
+    ShowTextData::shareTxtData()->readShowData("showData.xml");
     return true;
 }
