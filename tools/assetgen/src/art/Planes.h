@@ -1,0 +1,23 @@
+#pragma once
+#include "core/Output.h"
+#include "core/Surface.h"
+
+namespace assetgen {
+
+// The three player planes. Frames are 99 x 120 with the engine nozzles at
+// (36, 8) and (63, 8) in node space, where the flame emitters sit.
+constexpr int kPlaneW = 99;
+constexpr int kPlaneH = 120;
+
+/// One plane picture: bank -1 (full left) .. 1 (full right), deform 0..1
+/// (the slay shape), pulse 0..1 (weapon charge glow).
+Surface planePicture(int plane, double bank, double deform, double pulse);
+/// Frame "p_<plane>_0_<n>" (n 0..60): the transformation row.
+Surface planeRow0(int plane, int n);
+/// Frame "p_<plane>_1_<n>" (n 1..44): the banking row.
+Surface planeRow1(int plane, int n);
+
+/// Writes "game/play0..2" (planes, glow "playLf%d.png", aura "bs_1_%d.png" and "bs_%d.png").
+void buildPlanes(Output& out);
+
+} // namespace assetgen
