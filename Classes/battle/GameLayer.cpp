@@ -1,7 +1,32 @@
 #include "battle/GameLayer.h"
 
-#include "engine/base/Geometry.h"
+#include <cstdio>
+#include <vector>
+
+#include "effects/Particles.h"
+#include "effects/SoundManger.h"
+#include "enemies/EnemySpriteBase.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "hud/HudLayer.h"
+#include "hud/MapLayer.h"
+#include "persistence/ShowTextData.h"
+#include "persistence/UserInfo.h"
+#include "player/Hero.h"
+#include "player/PlayerBullet.h"
+#include "player/PlayerBullet1.h"
+#include "player/PlayerBullet3.h"
+#include "player/PlayerBullet4.h"
+#include "player/PlayerBullet5.h"
+#include "projectiles/Laser.h"
+#include "shell/GameLoadingScene.h"
 
 using namespace engine;
 
@@ -10,6 +35,75 @@ int GameLayer::propStatus[5] = {0, 0, 0, 0, 0};
 bool GameLayer::isShowPlay = false;
 int GameLayer::ROBOT_ID = 0;
 GameLayer* GameLayer::_gameLayer = nullptr;
+
+namespace {
+
+// Base life of each plane.
+constexpr float kPlaneLife[3] = {110, 130, 130};
+const Vec2 kHeroStart(240, 200);
+
+std::string format(const char* pattern, int a, int b = 0)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, pattern, a, b);
+    return name;
+}
+
+// A sprite batch for one atlas. Without its image the battle still runs; the
+// layer then draws nothing, as every sprite of another texture is refused.
+SpriteBatchNode* makeBatch(const char* file, unsigned capacity)
+{
+    if (SpriteBatchNode* batch = SpriteBatchNode::create(file, capacity)) return batch;
+    logError("GameLayer: atlas \"%s\" is missing, its layer stays empty", file);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    return SpriteBatchNode::createWithTexture(Texture2D::createWithPixels(1, 1, clear), capacity);
+}
+
+// An animation of the frames pattern(plane, n) for each n, `delay` seconds a frame.
+Animation* framesAnimation(const char* pattern, int plane, const std::vector<int>& numbers, float delay)
+{
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    std::vector<SpriteFrame*> frames;
+    frames.reserve(numbers.size());
+    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(format(pattern, plane, n)));
+    return Animation::createWithSpriteFrames(frames, delay);
+}
+
+// An animation of the frames pattern(n) for each n.
+Animation* numberedAnimation(const char* pattern, const std::vector<int>& numbers, float delay)
+{
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    std::vector<SpriteFrame*> frames;
+    frames.reserve(numbers.size());
+    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(format(pattern, n)));
+    return Animation::createWithSpriteFrames(frames, delay);
+}
+
+std::vector<int> countUp(int from, int to)
+{
+    std::vector<int> v;
+    for (int n = from; n <= to; ++n) v.push_back(n);
+    return v;
+}
+
+std::vector<int> countDown(int from, int to)
+{
+    std::vector<int> v;
+    for (int n = from; n >= to; --n) v.push_back(n);
+    return v;
+}
+
+bool isGone(Node* n) { return !n->isRunning(); }
+
+bool isDead(Node* n)
+{
+    auto* unit = dynamic_cast<EnemySpriteBase*>(n);
+    return unit && !unit->isAlive();
+}
+
+} // namespace
+
+// --- creation and stage life --------------------------------------------------
 
 GameLayer* GameLayer::shareGameLayer()
 {
@@ -25,16 +119,42 @@ GameLayer* GameLayer::shareGameLayer()
     return _gameLayer;
 }
 
-GameLayer::~GameLayer()
-{
-    if (_gameLayer == this) _gameLayer = nullptr;
-}
-
 bool GameLayer::init()
 {
     if (!Layer::init()) return false;
     gameStatus = kGamePlaying;
     return true;
+}
+
+GameLayer::~GameLayer()
+{
+    if (_gameLayer == this) _gameLayer = nullptr;
+    safeRelease(bombBullet);
+    safeRelease(lockTarget);
+    for (Laser*& laser : lasers) {
+        safeRelease(laser);
+        laser = nullptr;
+    }
+    safeRelease(playerBullet);
+    safeRelease(playerBullet1);
+    safeRelease(playerBullet3);
+    safeRelease(playerBullet4);
+    safeRelease(playerBullet5);
+    // The next battle reads its particle files afresh.
+    ParticleManger::purgeManger();
+}
+
+void GameLayer::onEnter()
+{
+    if (!tileMap) {
+        ShowTextData::shareTxtData()->readShowData("showData.xml");
+        initTileMap(false);
+        initHero();
+        initRobots();
+        gameStatus = UserInfo::shareUserInfo()->helpDone ? kGamePlaying : kGameHelp;
+    }
+    Layer::onEnter();
+    scheduleUpdate();
 }
 
 void GameLayer::onExit()
@@ -43,23 +163,535 @@ void GameLayer::onExit()
     Layer::onExit();
 }
 
-void GameLayer::downLayerAdd(Node* node, int z) { addChild(node, z); }
+void GameLayer::initTileMap(bool)
+{
+    tileMap = MapLayer::create();
+    downLayer = Layer::create();
+    enemyLayer = makeBatch("enemy/enemyList.png", 150);
+    bulletLayer = makeBatch("bullet/gameBullet00.png", 200);
+    effectLayer = makeBatch("bullet/gameBullet01.jpg", 50);
+    effectLayer->setBlendFunc(BlendFunc::additive());
+    playerLayer = Layer::create();
+    // Equal z draws in order of addition: enemies, effects, the hero, bullets.
+    if (tileMap) addChild(tileMap, -6);
+    else logError("GameLayer: no background");
+    addChild(downLayer, 0);
+    addChild(enemyLayer, 0);
+    addChild(effectLayer, 0);
+    addChild(playerLayer, 0);
+    addChild(bulletLayer, 0);
+}
 
-void GameLayer::upLayerAdd(Node* node, int z) { addChild(node, z); }
+void GameLayer::initHero()
+{
+    attachPlanes.reserve(10);
+    heroBullets.reserve(10);
+    if (hero) {
+        hero->removeFromParent();
+        hero = nullptr;
+        bsFrontSprite = nullptr; // they went with the old hero
+        bsBackSprite = nullptr;
+    }
+    hero = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", playerIndex), true);
+    if (!hero) {
+        logError("GameLayer: no hero frame for plane %d", playerIndex);
+        return;
+    }
+    addHeroAnimation(hero);
+    hero->setPosition(kHeroStart);
 
-void GameLayer::addHitEffect(const Vec2&, int) {}
+    float base = kPlaneLife[playerIndex >= 0 && playerIndex < 3 ? playerIndex : 0];
+    hero->setLifeTotalPoints(propStatus[1] >= 1 ? base + base * 0.5f : base);
+    hero->setLifePoints(hero->getLifeTotalPoints());
+    hero->setDefense(propStatus[0] >= 1 ? base * 0.3f : 0);
+    if (hud) hud->setEneryAdd(propStatus[2] >= 1 ? 1.3f : 1.0f);
 
-void GameLayer::addEnemy(Node* node, int z) { addChild(node, z); }
+    const Vec2 flamePos[2] = {Vec2(36, 8), Vec2(63, 8)};
+    for (int i = 0; i < 2; ++i) {
+        JoniyNode* flame = ParticleManger::shareManger()->getParticle("particle/p0.plist");
+        if (!flame) continue;
+        flame->setPosition(flamePos[i]);
+        hero->addChild(flame, -100, Hero::kFlameTags[i]);
+    }
+
+    hero->setTag(kHeroTag);
+    playerLayer->addChild(hero, 1000);
+
+    if (!playerBullet) {
+        playerBullet = PlayerBullet::create();
+        playerBullet->setType(0);
+    }
+    if (!playerBullet5) playerBullet5 = PlayerBullet5::create();
+    if (!playerBullet1) playerBullet1 = PlayerBullet1::create();
+    if (!playerBullet3) playerBullet3 = PlayerBullet3::create(playerLayer);
+    if (!playerBullet4) {
+        playerBullet4 = PlayerBullet4::create();
+        playerBullet4->setType(1);
+    }
+
+    hero->setActionState(kActionNormal);
+    powerLevel = 0;
+
+    if (playerIndex == 2) {
+        initWingPlane();
+        initLasers();
+    }
+}
+
+void GameLayer::initWingPlane()
+{
+    Hero* wing = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", playerIndex), false);
+    if (!wing) return;
+    wing->setScale(0.5f);
+    wing->setTag(kWingTag);
+    wing->updateAnimationList(hero->getAnimations());
+    Size s = wing->getContentSize();
+    wing->setPosition(s.width * 0.5f, s.height * 0.5f);
+    wing->setXOff(s.width * 0.5f + 20);
+    wing->setYOff(-60);
+    wing->runAction(EaseBackInOut::create(MoveTo::create(0.5f, Vec2(s.width + 20, 0))));
+    wing->setDamage(0.5f);
+    hero->addChild(wing);
+    attachPlanes.clear();
+    attachPlanes.pushBack(wing);
+    hero->setSlayList(&attachPlanes);
+}
+
+void GameLayer::initLasers()
+{
+    for (Laser*& laser : lasers) {
+        if (!laser) {
+            laser = Laser::create();
+            laser->retain(); // kept even when a lost battle clears the player layer
+            playerLayer->addChild(laser, -100);
+        }
+        laser->setVisible(false);
+    }
+}
+
+void GameLayer::addHeroAnimation(Hero* h)
+{
+    const char* row0 = "p_%d_0_%d.png";
+    const char* row1 = "p_%d_1_%d.png";
+    const int p = playerIndex;
+    std::vector<int> levelFromLeft = countDown(8, 1);
+    std::vector<int> levelFromRight = countUp(37, 44);
+
+    // Frames of row 1 end on the level frame of row 0.
+    auto withLevelFrame = [&](Animation* a) {
+        if (SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(format(row0, p, 0)))
+            a->addSpriteFrame(f);
+        return a;
+    };
+    h->addAnimation(framesAnimation(row0, p, countUp(0, 60), 0.02f));             // 0 deform
+    h->addAnimation(framesAnimation(row0, p, countDown(60, 0), 0.02f));           // 1 restore
+    h->addAnimation(framesAnimation(row1, p, countUp(1, 8), 0.01f));              // 2 bank left
+    h->addAnimation(withLevelFrame(framesAnimation(row1, p, levelFromLeft, 0.01f)));  // 3 level out
+    h->addAnimation(framesAnimation(row1, p, countDown(44, 37), 0.01f));          // 4 bank right
+    h->addAnimation(withLevelFrame(framesAnimation(row1, p, levelFromRight, 0.01f))); // 5 level out
+    h->addAnimation(framesAnimation(row0, p, countUp(16, 23), 0.01f));            // 6 bank left, deformed
+    h->addAnimation(framesAnimation(row0, p, countDown(23, 15), 0.01f));          // 7 level out
+    h->addAnimation(framesAnimation(row0, p, countDown(59, 52), 0.01f));          // 8 bank right, deformed
+    h->addAnimation(framesAnimation(row0, p, countUp(52, 60), 0.01f));            // 9 level out
+}
+
+void GameLayer::initRobots()
+{
+    initRobotData(0);
+    enemies.reserve(10);
+    enemyBullets.reserve(10);
+    pickups.reserve(10);
+    targets.clear();
+    targets.reserve(6);
+    for (int i = 0; i < 6; ++i) targets.pushBack(ActObj::create());
+    bosses.reserve(6);
+}
+
+void GameLayer::initRobotData(int level)
+{
+    // The level script fills in the tuning of each difficulty.
+    difficulty = level;
+    for (float& v : robotData) v = 0;
+}
+
+// --- frame step -----------------------------------------------------------------
+
+void GameLayer::update(float dt)
+{
+    if (hud) hud->update(dt);
+    sparkTime += dt;
+    puffTime += dt;
+    flashTime += dt;
+    beamSparkTime += dt;
+    lockHitTimer += dt;
+    tickAccum += dt;
+    if (tickAccum > kTickSeconds) {
+        tickFlag = 1.0f;
+        tickAccum = 0;
+    } else {
+        tickFlag = 0.0f;
+    }
+    SoundManger::shareManger()->update(dt);
+
+    switch (gameStatus) {
+    case kGamePlaying:
+        worldStep(dt);
+        break;
+    case kGameDying:
+        stateTimer += dt;
+        if (stateTimer > kDyingSeconds) {
+            stateTimer = 0;
+            gameOver();
+        } else {
+            worldStep(dt); // bullets, enemies and effects fly on around the wreck
+        }
+        break;
+    case kGameRevive:
+        reviveStep(dt);
+        break;
+    default:
+        break; // frozen; the HUD and sound still ran above
+    }
+}
+
+void GameLayer::step(const char* name)
+{
+    if (stepListener) stepListener(name);
+}
+
+void GameLayer::worldStep(float dt)
+{
+    step("otherLogic");
+    otherLogic();
+    step("mapLogic");
+    mapLogic(dt);
+    step("enemyUpdate");
+    enemyUpdate(dt);
+    step("leaestUpdate");
+    leaestUpdate();
+    step("heroUpdate");
+    heroUpdate(dt);
+    step("enemyBulletUpdate");
+    enemyBulletUpdate(dt);
+    step("heroBulletUpdate");
+    heroBulletUpdate(dt);
+    step("menoyLogic");
+    menoyLogic();
+}
+
+void GameLayer::reviveStep(float dt)
+{
+    if (!countdownHeld) stateTimer += dt;
+    if (stateTimer <= kReviveStepSeconds) return;
+    stateTimer = 0;
+    reviveCountdown -= 1;
+    if (reviveCountdown < 0) {
+        gameFail();
+        return;
+    }
+    // The revive panel's count (label 61) is drawn by the panel of the outcome screens.
+}
+
+void GameLayer::otherLogic()
+{
+    if (bombBullet && !bombBullet->isRunning()) {
+        bombBullet->release();
+        bombBullet = nullptr;
+    }
+    for (std::size_t i = 0; i < bosses.size();) {
+        if (isGone(bosses[i])) bosses.swapRemove(i);
+        else ++i;
+    }
+}
+
+void GameLayer::mapLogic(float) {}
+
+void GameLayer::enemyUpdate(float) {}
+
+void GameLayer::leaestUpdate()
+{
+    for (ActObj* slot : targets) {
+        EnemySpriteBase* t = slot->getTarget();
+        if (!t) {
+            slot->setDistanceSq(ActObj::kFreeDistanceSq);
+        } else if (!t->isRunning() || slot->getDistanceSq() >= ActObj::kFreeDistanceSq) {
+            slot->setTarget(nullptr);
+            slot->setDistanceSq(ActObj::kFreeDistanceSq);
+        }
+    }
+}
+
+void GameLayer::heroUpdate(float) {}
+
+void GameLayer::enemyBulletUpdate(float) {}
+
+void GameLayer::heroBulletUpdate(float) {}
+
+void GameLayer::menoyLogic() {}
+
+// --- delegates --------------------------------------------------------------------
+
+void GameLayer::downLayerAdd(Node* node, int z) { downLayer->addChild(node, z); }
+
+void GameLayer::upLayerAdd(Node* node, int z) { playerLayer->addChild(node, z); }
+
+void GameLayer::addEnemy(Node* node, int z)
+{
+    enemyLayer->addChild(node, z);
+    enemies.pushBack(node);
+}
 
 void GameLayer::bulletAdd(Node* node, int z, int kind)
 {
-    if (kind == 0 || kind == 1) addChild(node, z);
+    if (kind == 0) heroBullets.pushBack(node);
+    else if (kind == 1) enemyBullets.pushBack(node);
+    else return;
+    bulletLayer->addChild(node, z);
 }
+
+void GameLayer::addEffect(Sprite* sprite, int z) { effectLayer->addChild(sprite, z); }
+
+void GameLayer::addHitEffect(const Vec2&, int) {}
+
+_ActionState GameLayer::getHeroStatus() { return hero ? hero->getActionState() : kActionNormal; }
 
 void GameLayer::simpleDPadTouch(int command)
 {
-    if (command == 0) gameStatus = kGamePaused;
-    else if (command == 1) gameStatus = kGamePlaying;
+    switch (command) {
+    case 0:
+        gameStatus = kGamePaused;
+        pauseSprite(true);
+        break;
+    case 1:
+        gameStatus = kGamePlaying;
+        pauseSprite(false);
+        break;
+    case 2:
+        UserInfo::shareUserInfo()->updateScore(score);
+        UserInfo::shareUserInfo()->saveUserInfo();
+        comeToMenu();
+        break;
+    case 3:
+        countdownHeld = true;
+        break;
+    case 4:
+        countdownHeld = false;
+        break;
+    case 5:
+        pauseSprite(true);
+        break;
+    case 6:
+        buySuperAttack();
+        break;
+    case 8:
+        gameSlay(2);
+        break;
+    default:
+        break;
+    }
 }
 
-_ActionState GameLayer::getHeroStatus() { return kActionNormal; }
+// --- super attack -------------------------------------------------------------------
+
+void GameLayer::buySuperAttack()
+{
+    UserInfo* user = UserInfo::shareUserInfo();
+    if (user->money < kSuperAttackPrice) {
+        if (hud) hud->showBuybsSure();
+        return;
+    }
+    user->money -= kSuperAttackPrice;
+    user->saveUserInfo();
+    if (hud) {
+        hud->updateMenoy(user->money);
+        hud->unShowBuybsSure();
+    }
+    if (!hero) return;
+    hero->setActionState(kActionBs);
+    hero->setInvulnerable(true);
+    hero->setIsMiddle(true);
+    hero->runAction(EaseBackIn::create(MoveTo::create(1, Vec2(240, 500))));
+    showAura();
+    if (!bsSpritesMade) {
+        bsSprites.reserve(50);
+        bsSpritesMade = true;
+    }
+    if (tileMap) tileMap->updateSpeed(900); // the background races
+    bsTime = 0;
+}
+
+void GameLayer::showAura()
+{
+    struct Aura {
+        Sprite*& sprite;
+        const char* first;
+        const char* pattern;
+        int z;
+    };
+    Aura auras[2] = {{bsFrontSprite, "bs_1_1.png", "bs_1_%d.png", 100}, {bsBackSprite, "bs_1.png", "bs_%d.png", -100}};
+    for (Aura& a : auras) {
+        if (a.sprite) {
+            a.sprite->setVisible(true);
+            continue;
+        }
+        a.sprite = Sprite::createWithSpriteFrameName(a.first);
+        if (!a.sprite) continue;
+        a.sprite->runAction(RepeatForever::create(Animate::create(numberedAnimation(a.pattern, countUp(1, 7), 0.1f))));
+        a.sprite->setAnchorPoint(Vec2(0.5f, 1.0f));
+        a.sprite->setPosition(40, 170);
+        hero->addChild(a.sprite, a.z);
+    }
+}
+
+// --- pausing and clearing ------------------------------------------------------------
+
+void GameLayer::pauseList(RefVector<Node>& list, bool pause, bool removeGone, bool dropDead)
+{
+    for (std::size_t i = 0; i < list.size();) {
+        Node* n = list[i];
+        if (isGone(n) || (dropDead && isDead(n))) {
+            if (removeGone) n->removeFromParent();
+            list.swapRemove(i); // the last element now sits here and is looked at next
+            continue;
+        }
+        if (pause) n->pauseSchedulerAndActions();
+        else n->resumeSchedulerAndActions();
+        ++i;
+    }
+}
+
+void GameLayer::pauseSprite(bool pause)
+{
+    pauseList(bosses, pause, false, false);
+    pauseList(enemies, pause, true, true);
+    leaestUpdate();
+    pauseList(enemyBullets, pause, true, false);
+    pauseList(heroBullets, pause, true, false);
+    pauseList(pickups, pause, false, false);
+}
+
+void GameLayer::clearData()
+{
+    enemies.clear();
+    heroBullets.clear();
+    enemyBullets.clear();
+    pickups.clear();
+    attachPlanes.clear();
+    targets.clear();
+    enemyLayer->removeAllChildren();
+    bulletLayer->removeAllChildren();
+    effectLayer->removeAllChildren();
+    safeRelease(lockTarget);
+    lockTarget = nullptr;
+    // The hero and its shadow share the hero's tag and stay.
+    for (Layer* layer : {playerLayer, downLayer}) {
+        std::vector<Node*> leaving;
+        for (Node* child : layer->getChildren())
+            if (child->getTag() != kHeroTag) leaving.push_back(child);
+        for (Node* child : leaving) layer->removeChild(child);
+    }
+}
+
+// --- outcomes ---------------------------------------------------------------------
+
+void GameLayer::gameFinish()
+{
+    gameStatus = kGameDying;
+    stateTimer = 0;
+}
+
+void GameLayer::gameOver()
+{
+    if (gameStatus == kGameOver) return;
+    gameStatus = kGameOver;
+    gameTime = 0;
+    SoundManger::shareManger()->playSound(8, false);
+    if (revivesLeft <= 0) {
+        gameFail();
+        return;
+    }
+    reviveCountdown = kReviveCountdownStart;
+    stateTimer = 0;
+    gameStatus = kGameRevive;
+}
+
+void GameLayer::gameFail()
+{
+    if (gameStatus == kGameFailed) return;
+    SoundManger::shareManger()->playSound(8, false);
+    clearData();
+    gameStatus = kGameFailed;
+    if (hud) hud->clearData();
+}
+
+void GameLayer::gameRelive()
+{
+    if (revivePanel) {
+        revivePanel->removeFromParent();
+        revivePanel = nullptr;
+        revivesLeft -= 1;
+        if (hud) hud->updateLeft(100);
+        if (hero) hero->reLive();
+    }
+    gameStatus = kGamePlaying;
+}
+
+void GameLayer::butnRateCallBack(Node* widget)
+{
+    SoundManger::shareManger()->playSound(0, false);
+    if (!widget) return;
+    switch (widget->getTag()) {
+    case 60:
+        gameRelive();
+        break;
+    case 59:
+        UserInfo::shareUserInfo()->updateScore(score);
+        UserInfo::shareUserInfo()->saveUserInfo();
+        gameFail();
+        break;
+    case 114:
+        UserInfo::shareUserInfo()->updateScore(score);
+        UserInfo::shareUserInfo()->saveUserInfo();
+        isShowPlay = true;
+        comeToMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameLayer::gameSlay(int kind)
+{
+    if (kind != 0 || !hero) return; // the item effects come with the pickups
+    if (hero->getActionState() == kActionSlay || hero->isInvulnerable() || playerBullet->getType() == 2 ||
+        !hero->isAlive())
+        return;
+    if (!hud || !hud->energyConsumption()) return;
+    hero->setActionState(kActionSlay);
+    hero->toDeform();
+    switch (playerIndex) {
+    case 0:
+        playerBullet->setType(2);
+        playerBullet->setInTime(0.02f);
+        playerBullet3->setType(1);
+        playerBullet3->setIntTime(0.5f);
+        SoundManger::shareManger()->playSound(5, false);
+        break;
+    case 1:
+        playerBullet3->setType(0);
+        break;
+    case 2:
+        SoundManger::shareManger()->playSound(12, false);
+        for (Laser* laser : lasers)
+            if (laser) laser->setVisible(true);
+        break;
+    default:
+        break;
+    }
+    slayTime = 0;
+}
+
+void GameLayer::comeToMenu()
+{
+    if (GameLoadingScene* loading = GameLoadingScene::shareLoading()) loading->changeScene(0);
+}

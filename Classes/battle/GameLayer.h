@@ -1,41 +1,242 @@
 #pragma once
+#include <functional>
+
+#include "battle/ActObj.h"
 #include "battle/GameTypes.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefVector.h"
 #include "engine/scene/Layer.h"
 
-class HudLayer;
+namespace engine {
+class Sprite;
+class SpriteBatchNode;
+} // namespace engine
 
-// The battlefield of one battle: owns everything on it and runs its frame
-// loop and state machine. A singleton while a battle is on stage.
+class EnemySpriteBase;
+class Hero;
+class HudLayer;
+class Laser;
+class MapLayer;
+class PlayerBullet;
+class PlayerBullet1;
+class PlayerBullet3;
+class PlayerBullet4;
+class PlayerBullet5;
+
+// The battlefield of one battle. It owns the background, the play layers,
+// the hero and its weapons, every enemy, bullet and pickup, and the battle's
+// state machine, and its frame step drives all of them in a fixed order.
+// Units add their nodes through BulletDelegate; the HUD talks to it through
+// SimpleDPadDelegate. A singleton while a battle is on stage.
 class GameLayer : public engine::Layer, public BulletDelegate, public SimpleDPadDelegate {
 public:
-    /// The current battle layer, built on first use (autoreleased); null if it cannot be built.
+    /// Coins the super attack costs.
+    static constexpr int kSuperAttackPrice = 1500;
+    /// Tag of the hero in the player layer (and of its shadow).
+    static constexpr int kHeroTag = 321;
+    /// Tag of plane 2's first wing plane.
+    static constexpr int kWingTag = 300;
+    /// Seconds the world keeps running after the hero is destroyed.
+    static constexpr float kDyingSeconds = 2;
+    /// Seconds per step of the revive countdown, and where it starts.
+    static constexpr float kReviveStepSeconds = 3;
+    static constexpr int kReviveCountdownStart = 9;
+    /// Collision tests run on frames where this much time has built up.
+    static constexpr float kTickSeconds = 0.02f;
+
+    /// The battle layer, built on first use (autoreleased); null if it cannot be built.
     static GameLayer* shareGameLayer();
 
+    /// The plane chosen in the menu (0..2).
     static int playerIndex;
+    /// Battle props taken in the menu: 0 armour, 1 extra life, 2 faster energy, 3 stronger bullets, 4 better drops.
     static int propStatus[5];
+    /// Set when a lost battle is left with play-again, so the menu opens on the plane page.
     static bool isShowPlay;
+    /// Group tag of the turret ships of one release; grows after each release.
     static int ROBOT_ID;
 
+    // --- parts of the battlefield (plain accessors) ---------------------------
     virtual HudLayer* getHud() const { return hud; }
     virtual void setHud(HudLayer* h) { hud = h; }
+    virtual MapLayer* getTileMap() const { return tileMap; }
+    virtual void setTileMap(MapLayer* m) { tileMap = m; }
+    virtual engine::Layer* getPlayerLayer() const { return playerLayer; }
+    virtual void setPlayerLayer(engine::Layer* l) { playerLayer = l; }
+    virtual engine::Layer* getDownLayer() const { return downLayer; }
+    virtual void setDownLayer(engine::Layer* l) { downLayer = l; }
+    virtual engine::SpriteBatchNode* getBulletLayer() const { return bulletLayer; }
+    virtual void setBulletLayer(engine::SpriteBatchNode* b) { bulletLayer = b; }
+    virtual engine::SpriteBatchNode* getEffectLayer() const { return effectLayer; }
+    virtual void setEffectLayer(engine::SpriteBatchNode* b) { effectLayer = b; }
+    virtual engine::SpriteBatchNode* getEnemyLayer() const { return enemyLayer; }
+    virtual void setEnemyLayer(engine::SpriteBatchNode* b) { enemyLayer = b; }
+    virtual Hero* getHero() const { return hero; }
+    virtual void setHero(Hero* h) { hero = h; }
+    virtual float getGameTime() const { return gameTime; }
+    virtual void setGameTime(float t) { gameTime = t; }
 
+    // --- outcomes -------------------------------------------------------------
+    /// The hero is lost and its 2 s are over: revive offer or defeat.
+    virtual void gameOver();
+    /// Called by the hero when it is destroyed: the world runs on for 2 s.
+    virtual void gameFinish();
+    /// Coin and item pickup, the last world step.
+    virtual void menoyLogic();
+    /// Drops the bomb and the turret ships that have left the stage.
+    virtual void otherLogic();
+    /// The level script's step.
+    virtual void mapLogic(float dt);
+    /// Revives the hero.
+    virtual void gameRelive();
+    /// The battle is lost: the field is cleared and the result is shown.
+    virtual void gameFail();
+    /// Buttons of the revive and result panels.
+    virtual void butnRateCallBack(engine::Node* widget);
+    /// 0: the slay attack; 1..5: the effect of an item.
+    virtual void gameSlay(int kind);
+    /// Empties the battlefield except the hero (a lost battle).
+    virtual void clearData();
+
+    // --- BulletDelegate ---------------------------------------------------------
     void downLayerAdd(engine::Node* node, int z) override;
     void upLayerAdd(engine::Node* node, int z) override;
-    void addHitEffect(const engine::Vec2& point, int kind) override;
-    void addEnemy(engine::Node* node, int z) override;
     void bulletAdd(engine::Node* node, int z, int kind) override;
+    void addEnemy(engine::Node* node, int z) override;
+    /// Adds a hit-effect sprite to the additive effect batch.
+    virtual void addEffect(engine::Sprite* sprite, int z);
+    void addHitEffect(const engine::Vec2& point, int kind) override;
+
+    // --- SimpleDPadDelegate ----------------------------------------------------
     void simpleDPadTouch(int command) override;
     _ActionState getHeroStatus() override;
 
+    /// Builds the background, the play layers and their batches (the argument is unused).
+    void initTileMap(bool unused);
+    /// Makes and equips the hero for the chosen plane.
+    void initHero();
+    /// Gives the hero its ten animations (deform, restore, banking), in play order.
+    void addHeroAnimation(Hero* h);
+    /// The enemy tuning and the battle's lists.
+    void initRobots();
+    /// Enemy tuning for a difficulty.
+    void initRobotData(int difficulty);
+    /// Pauses or resumes every unit still on stage; units that left are dropped.
+    void pauseSprite(bool pause);
+    /// Leaves the battle for the menu.
+    void comeToMenu();
+
+    // --- world steps, in frame order after otherLogic and mapLogic -----------
+    void enemyUpdate(float dt);
+    void leaestUpdate();
+    void heroUpdate(float dt);
+    void enemyBulletUpdate(float dt);
+    void heroBulletUpdate(float dt);
+
+    /// Called with each world step's name as it starts (tools and tests watch the frame order).
+    using StepListener = std::function<void(const char* step)>;
+    void setStepListener(StepListener listener) { stepListener = std::move(listener); }
+
+    // --- battle state, for the HUD, tools and traces ---------------------------
+    int getPowerLevel() const { return powerLevel; }
+    void setPowerLevel(int level) { powerLevel = level; }
+    int getScore() const { return score; }
+    void setScore(int s) { score = s; }
+    int getRevivesLeft() const { return revivesLeft; }
+    int getReviveCountdown() const { return reviveCountdown; }
+    float getStateTimer() const { return stateTimer; }
+    bool isCountdownHeld() const { return countdownHeld; }
+    /// 1 on frames where collision tests run, else 0.
+    float getTickFlag() const { return tickFlag; }
+    float getBsTime() const { return bsTime; }
+    const engine::RefVector<engine::Node>& getEnemies() const { return enemies; }
+    const engine::RefVector<engine::Node>& getHeroBullets() const { return heroBullets; }
+    const engine::RefVector<engine::Node>& getEnemyBullets() const { return enemyBullets; }
+    const engine::RefVector<engine::Node>& getPickups() const { return pickups; }
+    const engine::RefVector<engine::Node>& getBosses() const { return bosses; }
+    const engine::RefVector<engine::Node>& getAttachPlanes() const { return attachPlanes; }
+    const engine::RefVector<ActObj>& getTargets() const { return targets; }
+    /// Beam i (0..4) of plane 2, or null.
+    Laser* getLaser(int i) const { return i >= 0 && i < 5 ? lasers[i] : nullptr; }
+    engine::Sprite* getBsFrontSprite() const { return bsFrontSprite; }
+    engine::Sprite* getBsBackSprite() const { return bsBackSprite; }
+    PlayerBullet* getPlayerBullet() const { return playerBullet; }
+    PlayerBullet1* getPlayerBullet1() const { return playerBullet1; }
+    PlayerBullet3* getPlayerBullet3() const { return playerBullet3; }
+    PlayerBullet4* getPlayerBullet4() const { return playerBullet4; }
+    PlayerBullet5* getPlayerBullet5() const { return playerBullet5; }
+
     bool init() override;
+    void onEnter() override;
     void onExit() override;
+    /// The frame step: HUD, timers, tick flag, sound, then whatever the state runs.
+    void update(float dt) override;
 
 protected:
     GameLayer() = default;
     ~GameLayer() override;
 
-    HudLayer* hud = nullptr;
-
 private:
+    void worldStep(float dt);
+    void reviveStep(float dt);
+    void step(const char* name);
+    void buySuperAttack();
+    void showAura();
+    void pauseList(engine::RefVector<engine::Node>& list, bool pause, bool removeGone, bool dropDead);
+    void initWingPlane();
+    void initLasers();
+
+    HudLayer* hud = nullptr;
+    MapLayer* tileMap = nullptr;
+    engine::Layer* playerLayer = nullptr;
+    engine::Layer* downLayer = nullptr;
+    engine::SpriteBatchNode* bulletLayer = nullptr;
+    engine::SpriteBatchNode* effectLayer = nullptr;
+    engine::SpriteBatchNode* enemyLayer = nullptr;
+    Hero* hero = nullptr;
+    float gameTime = 0;
+    int lastDropType = -1;
+    engine::RefVector<engine::Node> enemies;
+    engine::RefVector<engine::Node> heroBullets;
+    engine::RefVector<engine::Node> enemyBullets;
+    engine::RefVector<engine::Node> pickups;
+    engine::RefVector<engine::Node> attachPlanes;
+    engine::Node* resultPanel = nullptr;
+    engine::Node* revivePanel = nullptr;
+    PlayerBullet* playerBullet = nullptr;
+    PlayerBullet1* playerBullet1 = nullptr;
+    PlayerBullet3* playerBullet3 = nullptr;
+    PlayerBullet4* playerBullet4 = nullptr;
+    PlayerBullet5* playerBullet5 = nullptr;
+    engine::Sprite* bsFrontSprite = nullptr;
+    engine::Sprite* bsBackSprite = nullptr;
+    engine::Node* bombBullet = nullptr; // the flying screen bomb (counted)
+    EnemySpriteBase* lockTarget = nullptr; // held by the lock-on beam (counted)
+    float slayTime = 0;
+    engine::RefVector<engine::Node> bosses;
+    int stageIndex = 0, difficulty = 0, bossBullType = 0;
+    engine::RefVector<ActObj> targets;
+    int formationIndex = 0;
+    float robotData[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int powerLevel = 0;
+    int score = 0;
+    bool recordShown = false;
+    bool formationPending = false;
+    int waveLeft = 100;
+    float sparkTime = 0, puffTime = 0, flashTime = 0, beamSparkTime = 0;
+    float lockHitTimer = 0;
+    Laser* lasers[5] = {nullptr, nullptr, nullptr, nullptr, nullptr}; // counted
+    int revivesLeft = 3;
+    int reviveCountdown = 0;
+    float stateTimer = 0;
+    bool countdownHeld = false;
+    float tickAccum = 0;
+    float tickFlag = 0;
+    float bsTime = 0, bsStepTime = 0;
+    engine::RefVector<engine::Node> bsSprites;
+    bool bsSpritesMade = false;
+
+    StepListener stepListener;
+
     static GameLayer* _gameLayer;
 };

@@ -1,0 +1,68 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/GameLayer.h"
+#include "game/persistence/SaveDir.h"
+#include "hud/HudLayer.h"
+#include "support/EngineFixture.h"
+
+namespace engine {
+class Scene;
+class Texture2D;
+} // namespace engine
+
+// A HUD that remembers what the battle asked of it: how often its frame step
+// ran and how often the slay attack asked for a stored charge.
+class RecordingHud : public HudLayer {
+public:
+    static RecordingHud* create();
+    void update(float dt) override;
+    bool energyConsumption() override;
+
+    int updates = 0;
+    float updatedTime = 0;
+    int chargeRequests = 0;
+    /// What energyConsumption answers (a charge is there or not).
+    bool chargeAvailable = false;
+
+private:
+    RecordingHud() = default;
+};
+
+// A battle on stage, as the battle screen builds it: the battle layer at z 0
+// and a HUD above it, wired to each other, over the generated art. Frames the
+// art does not have yet are made from a small generated texture, so the
+// battle code always finds what it asks for. Every test gets its own save
+// folder.
+class BattleTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Builds and enters a battle with `plane`; the tutorial counts as done unless told otherwise.
+    GameLayer* startBattle(int plane, bool helpDone = true);
+    /// Takes the battle off stage and clears the caches, ready for another startBattle.
+    void endBattle();
+    /// Delivers one touch event through the real dispatcher.
+    void touch(engine::TouchDispatcher::Phase phase, float x, float y);
+    /// Runs frames until `seconds` of game time have passed.
+    void runSeconds(float seconds, float dt = testing_support::kFrame);
+    /// A frame registered under `name` if the art does not have it (8 x 8 points unless sized).
+    void ensureFrame(const std::string& name, float width = 8, float height = 8);
+
+    GameLayer* layer = nullptr;
+    RecordingHud* hud = nullptr;
+    engine::Scene* scene = nullptr;
+
+private:
+    void loadArt();
+    void ensureBattleFrames();
+
+    std::unique_ptr<SaveDir> saveDir_;
+    engine::Texture2D* fallback_ = nullptr;
+    engine::Touch* touch_ = nullptr;
+    int savedPlayerIndex_ = 0;
+    int savedProps_[5] = {0, 0, 0, 0, 0};
+};
