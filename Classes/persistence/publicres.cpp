@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
+#include "engine/label/LabelTTF.h"
 #include "persistence/UserInfo.h"
 
 publicres publicres::resource;
@@ -41,6 +45,22 @@ bool isNextDay(int py, int pm, int pd, int y, int m, int d)
     if (pd < daysInMonth(py, pm)) return y == py && m == pm && d == pd + 1;
     if (pm < 12) return y == py && m == pm + 1 && d == 1;
     return y - 1 == py && m == 1 && d == 1;
+}
+
+constexpr const char* kTipFont = "Arial";
+constexpr float kTipFontSize = 30;
+constexpr float kTipSeconds = 1;
+
+// One copy of the notice's text in the outline colour, a point off the
+// main text, so four of them ring it.
+engine::LabelTTF* tipOutline(const std::string& text, const engine::Vec2& offset)
+{
+    engine::LabelTTF* copy = engine::LabelTTF::create(text, kTipFont, kTipFontSize);
+    if (!copy) return nullptr;
+    copy->setColor(engine::Color3B(3, 211, 241));
+    copy->setAnchorPoint(engine::Vec2(0, 0));
+    copy->setPosition(offset);
+    return copy;
 }
 
 int rewardFor(int giftDays)
@@ -98,4 +118,25 @@ int publicres::GetGift()
     user->money = user->money > INT32_MAX - reward ? INT32_MAX : user->money + reward;
     user->saveUserInfo();
     return reward;
+}
+
+engine::LabelTTF* publicres::tip(const char* text)
+{
+    // A missing text-table entry shows an empty notice rather than failing.
+    std::string line = text ? text : "";
+    engine::LabelTTF* label = engine::LabelTTF::create(line, kTipFont, kTipFontSize);
+    if (!label) return nullptr;
+    label->setColor(engine::Color3B(3, 6, 13));
+    label->setPosition(240, 720);
+    const engine::Vec2 offsets[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    for (const engine::Vec2& offset : offsets)
+        if (engine::LabelTTF* copy = tipOutline(line, offset)) label->addChild(copy, -1);
+
+    // Read for a second, then drift up while fading, then go.
+    label->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kTipSeconds),
+         engine::Spawn::create({engine::MoveBy::create(kTipSeconds, engine::Vec2(0, 100)),
+                                engine::FadeOut::create(kTipSeconds)}),
+         engine::RemoveSelf::create()}));
+    return label;
 }

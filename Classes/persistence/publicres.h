@@ -2,6 +2,10 @@
 #include <ctime>
 #include <functional>
 
+namespace engine {
+class LabelTTF;
+}
+
 // Shared player-facing services of the front end: the daily login gift whose
 // reward grows with the streak of consecutive days, and (with the engine's
 // labels) the floating notice.
@@ -20,6 +24,10 @@ public:
     static int checkGift();
     /// Grants the gift prepared by checkGift, saves the record, returns the coins (0 if none due).
     static int GetGift();
+
+    /// A floating notice of `text` near the top of the screen (autoreleased), for the
+    /// caller to add to its layer; it drifts up, fades out and removes itself.
+    static engine::LabelTTF* tip(const char* text);
 
     int year = 0;  // four-digit year of the last check
     int month = 0; // 1..12

@@ -4,6 +4,10 @@
 
 #include "SaveDir.h"
 #include "engine/base/Random.h"
+#include "engine/label/LabelTTF.h"
+#include "engine/scene/Layer.h"
+#include "support/EngineFixture.h"
+#include "support/Printers.h"
 #include "persistence/UserInfo.h"
 #include "persistence/publicres.h"
 
@@ -252,4 +256,109 @@ TEST_F(DailyGift, RandomRewardsUseTwoDrawsEveryTime)
         EXPECT_EQ(collectOn(today), expected);
         EXPECT_EQ(engine::randomFraction(), next) << "exactly two draws were taken";
     }
+}
+
+namespace {
+
+using FloatingNotice = testing_support::EngineTest;
+
+const engine::Color3B kTextColour(3, 6, 13);
+const engine::Color3B kOutlineColour(3, 211, 241);
+
+} // namespace
+
+TEST_F(FloatingNotice, IsOutlinedByFourCopiesOnePointOff)
+{
+    engine::LabelTTF* notice = publicres::tip("Not enough coins");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getString(), "Not enough coins");
+    EXPECT_EQ(notice->getFontName(), "Arial");
+    EXPECT_EQ(notice->getFontSize(), 30);
+    EXPECT_EQ(notice->getColor(), kTextColour);
+    EXPECT_EQ(notice->getPosition(), engine::Vec2(240, 720));
+    EXPECT_EQ(notice->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+
+    const engine::Vec2 offsets[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    ASSERT_EQ(notice->getChildrenCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE("copy " + std::to_string(i));
+        auto* copy = static_cast<engine::LabelTTF*>(notice->getChildren()[i]);
+        EXPECT_EQ(copy->getString(), "Not enough coins");
+        EXPECT_EQ(copy->getFontName(), "Arial");
+        EXPECT_EQ(copy->getFontSize(), 30);
+        EXPECT_EQ(copy->getColor(), kOutlineColour);
+        EXPECT_EQ(copy->getAnchorPoint(), engine::Vec2(0, 0));
+        EXPECT_EQ(copy->getPosition(), offsets[i]);
+        EXPECT_EQ(copy->getZOrder(), -1);
+        EXPECT_EQ(copy->getContentSize(), notice->getContentSize());
+    }
+
+    // Drawn: the four copies first, each a pixel off the text's centre, then the text on top.
+    engine::Scene* scene = startScene();
+    scene->addChild(notice);
+    runFrames(1);
+    auto quads = recording().quadCentres();
+    ASSERT_EQ(quads.size(), 5u) << "the font could not be opened";
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE("copy " + std::to_string(i));
+        EXPECT_NEAR(quads[i].x, 240 + offsets[i].x, 0.01f);
+        EXPECT_NEAR(quads[i].y, 80 - offsets[i].y, 0.01f); // pixels count down from the top
+        EXPECT_EQ(quads[i].color, engine::Color4B(kOutlineColour, 255));
+    }
+    EXPECT_NEAR(quads[4].x, 240, 0.01f);
+    EXPECT_NEAR(quads[4].y, 80, 0.01f);
+    EXPECT_EQ(quads[4].color, engine::Color4B(kTextColour, 255));
+}
+
+TEST_F(FloatingNotice, WaitsThenDriftsUpWhileFadingAndRemovesItself)
+{
+    engine::Scene* scene = startScene();
+    engine::Layer* layer = engine::Layer::create();
+    scene->addChild(layer);
+    engine::LabelTTF* notice = publicres::tip("getMenoy:1000");
+    layer->addChild(notice);
+    notice->retain(); // to look at it after it has gone
+
+    struct Check {
+        int frame; // frames run since it was added
+        float y;
+        int opacity;
+        bool onStage;
+    };
+    const Check checks[] = {
+        {1, 720, 255, true},    // the first frame starts the delay
+        {60, 720, 255, true},   // a second of reading
+        {91, 770, 127, true},   // half way up and half faded
+        {120, 818.3f, 2, true}, // a frame before the end
+        {121, 820, 0, false},   // the move and the fade end together, and it goes at once
+    };
+    int ran = 0;
+    for (const Check& c : checks) {
+        SCOPED_TRACE("frame " + std::to_string(c.frame));
+        runFrames(c.frame - ran);
+        ran = c.frame;
+        EXPECT_NEAR(notice->getPositionY(), c.y, 2);
+        EXPECT_EQ(notice->getPositionX(), 240);
+        EXPECT_NEAR(notice->getOpacity(), c.opacity, 5);
+        EXPECT_EQ(notice->getParent() == layer, c.onStage);
+        if (c.onStage && c.opacity > 0) {
+            // The outline fades with the text.
+            EXPECT_NEAR(notice->getChildren()[0]->getDisplayedOpacity(), c.opacity, 5);
+        }
+    }
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    notice->release();
+}
+
+TEST_F(FloatingNotice, AMissingTextShowsAnEmptyNotice)
+{
+    // A text-table key that is absent gives null; the menu passes it on as it is.
+    engine::LabelTTF* notice = publicres::tip(nullptr);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getString(), "");
+    EXPECT_EQ(notice->getChildrenCount(), 4u);
+    engine::Scene* scene = startScene();
+    scene->addChild(notice);
+    runFrames(130);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
