@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "effects/Particles.h"
 #include "effects/SoundManger.h"
+#include "engine/platform/FileUtils.h"
+#include "support/LogCapture.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Sprite.h"
@@ -455,6 +460,23 @@ TEST_F(GameLayerTest, ASecondSuperAttackShowsTheSameAura)
     EXPECT_EQ(UserInfo::shareUserInfo()->money, 0);
 }
 
+TEST_F(GameLayerTest, MissingAtlasesLeaveEmptyLayersInsteadOfNone)
+{
+    std::string empty = makeTempDir();
+    FileUtils::getInstance().setResourceRoot(empty);
+    testing_support::LogCapture log;
+    startBattle(0);
+    for (SpriteBatchNode* batch : {layer->getBulletLayer(), layer->getEnemyLayer(), layer->getEffectLayer()})
+        ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(log.count("GameLayer: atlas"), 3) << log.text();
+    layer->addEnemy(Unit::create(layer), 0);
+    layer->bulletAdd(Unit::create(layer, kBulletFrame), 0, 0);
+    runFrames(3);
+    EXPECT_EQ(layer->getEnemyLayer()->getChildrenCount(), 0u) << "sprites of the real atlas are refused";
+    endBattle();
+    std::filesystem::remove_all(empty);
+}
+
 TEST_F(GameLayerTest, LeavingTheStageForgetsTheLayer)
 {
     startBattle(0);
@@ -464,7 +486,14 @@ TEST_F(GameLayerTest, LeavingTheStageForgetsTheLayer)
     layer->removeFromParent();
     GameLayer* next = GameLayer::shareGameLayer();
     EXPECT_NE(next, first) << "the next battle builds a fresh layer";
+    bool flamesCached = ParticleManger::shareManger()->getInfo("particle/p0.plist") != nullptr;
+    if (FileUtils::getInstance().isFileExist("particle/p0.plist")) {
+        EXPECT_TRUE(flamesCached);
+    }
     first->release();
+    runFrames(1); // the creation reference goes with the frame, and the layer with it
+    EXPECT_EQ(ParticleManger::shareManger()->getInfo("particle/p0.plist"), nullptr)
+        << "the particle records go with the battle (cached before: " << flamesCached << ")";
 }
 
 } // namespace

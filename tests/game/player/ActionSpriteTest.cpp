@@ -128,6 +128,18 @@ TEST_F(ActionSpriteTest, ATouchUnitTakesItsShadowAlongWhenDestroyed)
     shadow->release();
 }
 
+TEST_F(ActionSpriteTest, PlayingAnAnimationThatIsNotThereDoesNothing)
+{
+    Unit* u = place();
+    for (int i : {-1, 0, 3}) {
+        SCOPED_TRACE(i);
+        u->playByIndex(i);
+        EXPECT_EQ(u->numberOfRunningActions(), 0u);
+    }
+    runFrames(2);
+    EXPECT_EQ(u->finished, 0);
+}
+
 TEST_F(ActionSpriteTest, AnEmptyFrameStillMakesAnEffectSprite)
 {
     EffectSprite* s = EffectSprite::create(nullptr);

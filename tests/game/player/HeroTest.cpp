@@ -128,6 +128,17 @@ TEST_F(HeroTest, SmallStepsAddUpUntilOneAxisPassesTwoPoints)
     EXPECT_EQ(hero->getPosition(), Vec2(243, 197.5f));
 }
 
+TEST_F(HeroTest, ACancelledTouchEndsTheDragSoTheNextOneWorks)
+{
+    hero->setPosition(240, 200);
+    touch(Phase::Began, 100, 100);
+    touch(Phase::Cancelled, 100, 100);
+    EXPECT_FALSE(hero->isDragging());
+    runSeconds(1.2f);
+    play({"down 100 100", "move 110 100", "up"});
+    EXPECT_EQ(hero->getPosition(), Vec2(250, 200));
+}
+
 TEST_F(HeroTest, ThePlaneStaysOnTheBattlefield)
 {
     struct Case {
