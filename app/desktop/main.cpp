@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "BattleTrace.h"
 #include "FrameStats.h"
 #include "Options.h"
 #include "ScriptedInput.h"
@@ -157,6 +158,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wingstorm: %s\n", error.c_str());
         return 2;
     }
+    BattleTrace trace;
+    if (!opt.traceFile.empty() && !trace.open(opt.traceFile)) {
+        std::fprintf(stderr, "wingstorm: cannot write trace file %s\n", opt.traceFile.c_str());
+        return 2;
+    }
     FileUtils::getInstance().setResourceRoot(resources);
     if (!opt.saveDir.empty()) FileUtils::getInstance().setWritablePath(opt.saveDir);
     seedRandom(opt.seed >= 0 ? opt.seed : static_cast<long>(std::time(nullptr)));
@@ -272,6 +278,7 @@ int main(int argc, char** argv)
                 exitCode = 1;
             }
         }
+        if (!opt.traceFile.empty() && frame % opt.traceEvery == 0) trace.write(frame);
         if (windowed && fixedDt <= 0) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
             if (spent < director.getAnimationInterval()) SDL_Delay(static_cast<Uint32>((director.getAnimationInterval() - spent) * 1000));
