@@ -12,31 +12,74 @@ namespace assetgen {
 
 namespace {
 
-// A fireball at time t (0 start .. 1 gone): a hot core that blooms out,
-// cools through orange to red, and leaves a short, dim smoke tail.
+// A fireball at time t (0 start .. 1 gone): a white flash with a shock ring
+// and flying sparks, a lumpy fire cloud that blooms and cools through orange
+// to red, then a short tail of dim smoke and embers.
 Surface fireball(int n, double t, std::uint64_t seed, double heat = 1.0)
 {
     Noise noise(seed);
     const double c = n / 2.0;
-    const double grow = 1 - std::pow(1 - std::min(1.0, t * 1.6), 2.2); // fast bloom, then slow
-    const double R = c * (0.25 + 0.72 * grow);
-    const double cool = std::clamp((t - 0.12) / 0.6, 0.0, 1.0);
-    const double fade = t < 0.55 ? 1.0 : std::max(0.0, 1 - (t - 0.55) / 0.45);
-    return shade(n, n, [&](double x, double y) {
+    const double grow = 1 - std::pow(1 - std::min(1.0, t * 1.5), 2.4); // fast bloom, then slow
+    const double R = c * (0.22 + 0.66 * grow);
+    const double cool = std::clamp((t - 0.1) / 0.55, 0.0, 1.0);
+    const double fade = t < 0.5 ? 1.0 : std::max(0.0, 1 - (t - 0.5) / 0.5);
+    Surface s = shade(n, n, [&](double x, double y) {
         double dx = x - c, dy = y - c;
-        double r = std::sqrt(dx * dx + dy * dy) / R;
-        double turb = noise.fbm(x / n * 5 + t * 1.5, y / n * 5 - t * 2.2, 0, 0, 4);
-        double body = 1 - r + 0.45 * turb;
-        if (body <= 0) return Color(0, 0, 0, 0);
-        // The centre burns out as it cools, leaving a ring of flame and smoke.
-        double hollow = cool * std::max(0.0, 1 - r * 1.6) * 0.8;
-        double temp = std::clamp((body * 1.5 - cool * 0.9 - hollow) * heat, 0.0, 1.0);
-        Color fire = fireRamp(temp);
-        Color smoke = Color::hex(0x4a3a30);
-        Color col = fire.mix(smoke, std::clamp(cool * 1.2 - temp, 0.0, 0.85));
-        double intensity = std::min(1.0, body * 2.2) * fade * (0.35 + 0.65 * std::max(temp, 0.25));
-        return Color(col.r * intensity, col.g * intensity, col.b * intensity, 1.0);
+        double dist = std::sqrt(dx * dx + dy * dy);
+        double ang = std::atan2(dy, dx);
+        // Lumpy rim: the radius wanders with the angle.
+        double lump = noise.fbm(std::cos(ang) * 1.8 + 10, std::sin(ang) * 1.8 + t * 1.2, 0, 0, 3);
+        double Rt = R * (1 + 0.28 * lump);
+        double r = dist / Rt;
+        double detail = noise.fbm(x / n * 7 + t * 1.7, y / n * 7 - t * 2.4, 0, 0, 4);
+        double body = 1 - r + 0.35 * detail;
+        Color out(0, 0, 0, 1);
+        if (body > 0) {
+            // The centre burns out first, leaving rolling flame at the rim.
+            double hollow = cool * std::max(0.0, 1 - r * 1.4) * 0.9;
+            double temp = std::clamp((body * 1.7 - cool * 1.0 - hollow + 0.25 * detail) * heat, 0.0, 1.0);
+            Color fire = fireRamp(temp);
+            Color smoke = Color::hex(0x3a302a).mix(Color::hex(0x5a4e46), 0.5 + 0.5 * detail);
+            Color col = fire.mix(smoke, std::clamp(cool * 1.3 - temp * 1.2, 0.0, 0.9));
+            double intensity = std::min(1.0, body * 2.5) * fade * (0.3 + 0.7 * std::max(temp, 0.22));
+            out = Color(col.r * intensity, col.g * intensity, col.b * intensity, 1.0);
+        }
+        // Shock ring in the first moments.
+        if (t < 0.3) {
+            double rr = c * (0.25 + 2.4 * t);
+            double ring = std::exp(-std::pow((dist - rr) / (2.0 + 6 * t), 2)) * (1 - t / 0.3) * 0.8;
+            out = Color(out.r + ring, out.g + ring * 0.85, out.b + ring * 0.6, 1.0);
+        }
+        return Color(std::min(1.0, out.r), std::min(1.0, out.g), std::min(1.0, out.b), 1.0);
     });
+    Context cr(s);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    Rng rng(seed * 31 + 7);
+    if (t < 0.45) {
+        // Sparks thrown out of the blast.
+        for (int k = 0; k < 18; ++k) {
+            double a = rng.range(0, 2 * M_PI), speed = rng.range(0.5, 1.0);
+            double d0 = c * (0.15 + 1.3 * t * speed), d1 = d0 + c * (0.12 + 0.1 * speed) * (1 - t);
+            double alpha = (1 - t / 0.45) * rng.range(0.5, 1.0);
+            cairo_new_path(cr);
+            cairo_move_to(cr, c + std::cos(a) * d0, c + std::sin(a) * d0);
+            cairo_line_to(cr, c + std::cos(a) * d1, c + std::sin(a) * d1);
+            setColor(cr, Color::hex(0xffe0a0, alpha));
+            cairo_set_line_width(cr, 1.6);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        }
+    }
+    if (t < 0.12) softDot(cr, c, c, c * (0.4 + 2 * t), Color(1, 1, 0.95, 1 - t / 0.12), 0.3);
+    if (t > 0.45) {
+        // Embers drifting in the smoke.
+        for (int k = 0; k < 10; ++k) {
+            double a = rng.range(0, 2 * M_PI), d = rng.range(0.2, 1.0) * R;
+            softDot(cr, c + std::cos(a) * d, c + std::sin(a) * d, rng.range(1.5, 3.0),
+                    Color::hex(0xff9a40, fade * rng.range(0.4, 0.9)), 0.3);
+        }
+    }
+    return s;
 }
 
 // A hit spark: a star that flashes and shrinks (cool colours: the player's shots).

@@ -141,6 +141,40 @@ void partPath(cairo_t* cr, const Rect& r, PartKind k)
     }
 }
 
+// Small surface details (hatches, vents, plates), so big hulls do not read as flat boxes.
+void greebles(cairo_t* cr, const Rect& r, const Color& steel, Rng& rng)
+{
+    int n = static_cast<int>(r.w * r.h / 900);
+    n = std::clamp(n, 0, 14);
+    for (int i = 0; i < n; ++i) {
+        double w = rng.range(4, std::min(16.0, r.w * 0.3)), h = rng.range(3, std::min(10.0, r.h * 0.25));
+        double x = rng.range(r.x + 4, std::max(r.x + 4, r.x + r.w - w - 4));
+        double y = rng.range(r.y + 4, std::max(r.y + 4, r.y + r.h - h - 4));
+        bool light = rng.chance(0.5);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, std::round(x) + 0.5, std::round(y) + 0.5, std::round(w), std::round(h));
+        setColor(cr, light ? steel.lighter(0.12) : steel.darker(0.25));
+        cairo_fill_preserve(cr);
+        setColor(cr, palette::ink.withAlpha(0.45));
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
+}
+
+// Top-left light on the rims of a part: a bevel inside its outline.
+void bevel(cairo_t* cr, const Rect& r, PartKind k)
+{
+    cairo_save(cr);
+    partPath(cr, r, k);
+    cairo_clip(cr);
+    partPath(cr, r, k);
+    setLinear(cr, r.x, r.y, r.x + r.w, r.y + r.h,
+              {{0, Color(1, 1, 1, 0.32)}, {0.45, Color(1, 1, 1, 0.04)}, {0.55, Color(0, 0, 0, 0.05)}, {1, Color(0, 0, 0, 0.45)}});
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void drawPart(Surface& s, const Rect& r, PartKind k, const Color& steel, const Color& accent, Rng& rng)
 {
     Context cr(s);
@@ -152,17 +186,12 @@ void drawPart(Surface& s, const Rect& r, PartKind k, const Color& steel, const C
     setColor(cr, palette::ink.withAlpha(0.55));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    // Inner bevel.
     cairo_save(cr);
     partPath(cr, r, k);
     cairo_clip(cr);
-    cairo_new_path(cr);
-    roundedRect(cr, r.x + 3, r.y + 3, r.w - 6, r.h - 6, 3);
-    setColor(cr, Color(1, 1, 1, 0.09));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    greebles(cr, r, steel, rng);
     if (k == PartKind::Hull) {
-        // Spine ridge, vents and a nose stripe.
+        // Spine ridge, vents, a row of lit windows and a nose stripe.
         double cx = r.x + r.w / 2;
         setLinear(cr, cx - r.w * 0.18, 0, cx + r.w * 0.18, 0,
                   {{0, steel.darker(0.2)}, {0.5, steel.lighter(0.35)}, {1, steel.darker(0.35)}});
@@ -179,6 +208,16 @@ void drawPart(Surface& s, const Rect& r, PartKind k, const Color& steel, const C
             setColor(cr, palette::ink.withAlpha(0.6));
             cairo_set_line_width(cr, 1.2);
             cairo_stroke(cr);
+        }
+        if (r.h > 80 && r.w > 24) {
+            for (double wy = r.y + r.h * 0.38; wy < r.y + r.h * 0.62; wy += 6) {
+                for (int side = -1; side <= 1; side += 2) {
+                    cairo_new_path(cr);
+                    cairo_rectangle(cr, cx + side * r.w * 0.3 - 1.5, wy, 3, 2.5);
+                    setColor(cr, accent.lighter(0.3).withAlpha(0.85));
+                    cairo_fill(cr);
+                }
+            }
         }
         cairo_new_path(cr);
         cairo_rectangle(cr, r.x, r.y + r.h * 0.72, r.w, std::max(2.0, r.h * 0.05));
@@ -202,6 +241,18 @@ void drawPart(Surface& s, const Rect& r, PartKind k, const Color& steel, const C
         cairo_rectangle(cr, r.x, r.y, tip, r.h);
         cairo_rectangle(cr, r.x + r.w - tip, r.y, tip, r.h);
         cairo_fill(cr);
+        // Hazard chevrons next to the tips.
+        for (int side = 0; side < 2; ++side) {
+            double x0 = side == 0 ? r.x + tip + 2 : r.x + r.w - tip - 10;
+            for (int c = 0; c < 2; ++c) {
+                cairo_new_path(cr);
+                double cxp = x0 + c * 4;
+                polygon(cr, {{cxp, r.y + 2}, {cxp + 2, r.y + 2}, {cxp + 4, r.y + r.h / 2}, {cxp + 2, r.y + r.h - 2},
+                             {cxp, r.y + r.h - 2}, {cxp + 2, r.y + r.h / 2}});
+                setColor(cr, accent.withAlpha(0.35));
+                cairo_fill(cr);
+            }
+        }
         setColor(cr, Color(1, 1, 1, 0.12));
         cairo_new_path(cr);
         cairo_rectangle(cr, r.x, r.y + r.h * 0.62, r.w, 1.5);
@@ -215,6 +266,10 @@ void drawPart(Surface& s, const Rect& r, PartKind k, const Color& steel, const C
         setColor(cr, palette::ink.withAlpha(0.5));
         cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, r.x + r.w * 0.3, r.y + r.h * 0.45, r.w * 0.4, 2.5);
+        setColor(cr, accent.withAlpha(0.7));
+        cairo_fill(cr);
         for (int i = 0; i < 4; ++i) {
             double rx = r.x + (i % 2 ? r.w - 6 : 6), ry = r.y + (i / 2 ? r.h - 6 : 6);
             cairo_new_path(cr);
@@ -224,7 +279,77 @@ void drawPart(Surface& s, const Rect& r, PartKind k, const Color& steel, const C
         }
     }
     cairo_restore(cr);
-    (void)rng;
+    bevel(cr, r, k);
+}
+
+// Distance between two rectangles (0 when they touch or overlap).
+double gapBetween(const Rect& a, const Rect& b)
+{
+    double dx = std::max({0.0, a.x - (b.x + b.w), b.x - (a.x + a.w)});
+    double dy = std::max({0.0, a.y - (b.y + b.h), b.y - (a.y + a.h)});
+    return std::hypot(dx, dy);
+}
+
+// A structural beam joining two parts; drawn under them, so only the gap shows.
+void strut(Surface& s, Pt a, Pt b, double width, const Color& steel)
+{
+    Context cr(s);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_new_path(cr);
+    cairo_move_to(cr, a.x, a.y);
+    cairo_line_to(cr, b.x, b.y);
+    setColor(cr, palette::ink.withAlpha(0.7));
+    cairo_set_line_width(cr, width + 2.4);
+    cairo_stroke_preserve(cr);
+    setColor(cr, steel.darker(0.3));
+    cairo_set_line_width(cr, width);
+    cairo_stroke_preserve(cr);
+    // Two ribs along the beam.
+    double len = std::hypot(b.x - a.x, b.y - a.y);
+    if (len < 1) return;
+    double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, a.x + nx * side * width * 0.25, a.y + ny * side * width * 0.25);
+        cairo_line_to(cr, b.x + nx * side * width * 0.25, b.y + ny * side * width * 0.25);
+        setColor(cr, steel.lighter(side < 0 ? 0.15 : -0.0).darker(side < 0 ? 0.0 : 0.45));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+}
+
+Pt centreOf(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// Joins every part to the structure grown from the largest one.
+void connectParts(Surface& s, const std::vector<Rect>& parts, const Color& steel)
+{
+    if (parts.size() < 2) return;
+    std::vector<bool> joined(parts.size(), false);
+    joined[0] = true;
+    for (size_t round = 1; round < parts.size(); ++round) {
+        double best = 1e9;
+        size_t from = 0, to = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (joined[i]) continue;
+            for (size_t j = 0; j < parts.size(); ++j) {
+                if (!joined[j]) continue;
+                double g = gapBetween(parts[i], parts[j]);
+                if (g < best) { best = g; from = i; to = j; }
+            }
+        }
+        joined[from] = true;
+        if (best <= 1.0) continue;
+        const Rect& a = parts[from];
+        double w = std::clamp(std::min(a.w, a.h) * 0.5, 8.0, 24.0);
+        strut(s, centreOf(a), centreOf(parts[to]), w, steel);
+    }
+}
+
+bool insideAny(const std::vector<Rect>& parts, double x, double y)
+{
+    for (const Rect& r : parts)
+        if (x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h) return true;
+    return false;
 }
 
 // Engines at the rear (top) of the hulls and wide parts.
@@ -319,6 +444,19 @@ Surface drawBody(int type, int size)
         kinds.push_back(PartKind::Hull);
     }
     Surface s(spec.w, spec.h);
+    connectParts(s, parts, steel);
+    // Mounts off the hull get a beam to the nearest part.
+    for (size_t i = 0; i < spec.mounts.size(); ++i) {
+        double mx = spec.mounts[i].x, my = flipY(spec.mounts[i].y, spec.h);
+        if (insideAny(parts, mx, my)) continue;
+        size_t best = 0;
+        double bd = 1e9;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            double d = gapBetween(parts[k], {mx, my, 0, 0});
+            if (d < bd) { bd = d; best = k; }
+        }
+        strut(s, {mx, my}, centreOf(parts[best]), 2 * mountRadius(type, size, static_cast<int>(i)), steel);
+    }
     for (size_t i = 0; i < parts.size(); ++i) drawPart(s, parts[i], kinds[i], steel, accent, rng);
     drawEngines(s, parts, kinds, accent);
     for (size_t i = 0; i < spec.mounts.size(); ++i)

@@ -21,19 +21,20 @@ constexpr int kPeriod = static_cast<int>(kH / kCell);
 
 double ramp(double a, double b, double v) { return std::clamp((v - a) / (b - a), 0.0, 1.0); }
 
-// Coordinates for the periodic noise: x free, y wrapping every 800 points.
+// Periodic noise over the map: x is free, y wraps every 800 points. The y
+// scale is snapped so that a whole number of cells fits the map height.
 struct NoiseAt {
     const Noise& n;
-    double fbm(double x, double y, double scale, int oct, double gain = 0.5) const
+    static int periodFor(double sy) { return std::max(1, static_cast<int>(std::lround(kPeriod * sy))); }
+    double fbm(double x, double y, double sx, double sy, int oct, double gain = 0.5) const
     {
-        // scale: how many noise cells per 50-point cell (must keep 16*scale integral).
-        int py = static_cast<int>(std::lround(kPeriod * scale));
-        return n.fbm(x / kCell * scale, y / kCell * scale, 0, py, oct, gain);
+        int py = periodFor(sy);
+        return n.fbm(x / kCell * sx, y / kCell * py / kPeriod, 0, py, oct, gain);
     }
-    double ridged(double x, double y, double scale, int oct) const
+    double ridged(double x, double y, double sx, double sy, int oct) const
     {
-        int py = static_cast<int>(std::lround(kPeriod * scale));
-        return n.ridged(x / kCell * scale, y / kCell * scale, 0, py, oct);
+        int py = periodFor(sy);
+        return n.ridged(x / kCell * sx, y / kCell * py / kPeriod, 0, py, oct);
     }
 };
 
@@ -41,9 +42,9 @@ Color sea(double x, double y)
 {
     static const Noise n(0x5EA);
     NoiseAt N{n};
-    double swell = N.fbm(x * 0.5, y, 1, 4);
-    double crest = N.ridged(x * 0.35, y * 1.6, 2, 3);
-    double sparkle = std::pow(std::max(0.0, N.fbm(x, y, 4, 2)), 3);
+    double swell = N.fbm(x, y, 1 * 0.5, 1, 4);
+    double crest = N.ridged(x, y, 2 * 0.35, 2 * 1.6, 3);
+    double sparkle = std::pow(std::max(0.0, N.fbm(x, y, 4, 4, 2)), 3);
     Color deep = Color::hex(0x0f2d4c), mid = Color::hex(0x174466);
     Color c = deep.mix(mid, 0.5 + 0.5 * swell);
     c = c.mix(Color::hex(0x3f6f8e), std::pow(crest, 6) * 0.55);
@@ -54,8 +55,8 @@ Color sea(double x, double y)
 // Shore distance profile for the coast: land hugs both edges.
 double coastShore(double x, double y, const NoiseAt& N)
 {
-    double wob = N.fbm(0, y, 0.5, 3) * 55 + N.fbm(100, y, 2, 2) * 12;
-    double left = 95 + wob, right = kW - 95 + N.fbm(300, y, 0.5, 3) * 55;
+    double wob = N.fbm(0, y, 0.5, 0.5, 3) * 55 + N.fbm(100, y, 2, 2, 2) * 12;
+    double left = 95 + wob, right = kW - 95 + N.fbm(300, y, 0.5, 0.5, 3) * 55;
     return std::min(x - left, right - x); // >0 water, <0 land
 }
 
@@ -66,12 +67,12 @@ Color coast(double x, double y)
     double d = coastShore(x, y, N);
     Color water = sea(x, y).mix(Color::hex(0x1d6a78), ramp(60, 0, d) * 0.7);
     if (d > 0) {
-        double foam = std::pow(ramp(14, 0, d), 2) * (0.6 + 0.4 * N.fbm(x, y, 4, 2));
+        double foam = std::pow(ramp(14, 0, d), 2) * (0.6 + 0.4 * N.fbm(x, y, 4, 4, 2));
         return water.mix(Color::hex(0xa8c8c8), foam * 0.55);
     }
     double inland = -d;
-    double grass = N.fbm(x, y, 1.5, 4);
-    Color sand = Color::hex(0x9c8a62).mix(Color::hex(0x85764f), 0.5 + 0.5 * N.fbm(x, y, 3, 2));
+    double grass = N.fbm(x, y, 1.5, 1.5, 4);
+    Color sand = Color::hex(0x9c8a62).mix(Color::hex(0x85764f), 0.5 + 0.5 * N.fbm(x, y, 3, 3, 2));
     Color green = Color::hex(0x2f5430).mix(Color::hex(0x44683a), 0.5 + 0.5 * grass);
     Color forest = Color::hex(0x1f3b24);
     Color land = sand.mix(green, ramp(8, 26, inland));
@@ -83,44 +84,62 @@ Color desert(double x, double y)
 {
     static const Noise n(0xDE5E);
     NoiseAt N{n};
-    double dunes = N.ridged(x * 0.7 + N.fbm(x, y, 0.5, 2) * 40, y * 1.2, 1, 3);
-    double ripples = N.ridged(x * 1.5, y * 5, 4, 1);
-    double tone = N.fbm(x, y, 0.5, 3);
-    Color base = Color::hex(0x9a7a4e).mix(Color::hex(0xb08e5c), 0.5 + 0.5 * tone);
-    Color c = base.mix(Color::hex(0x6e5232), std::pow(1 - dunes, 3) * 0.7);
-    c = c.mix(Color::hex(0xc4a270), std::pow(dunes, 8) * 0.5);
-    c = c.mix(Color::hex(0x8a6c44), std::pow(ripples, 10) * 0.25);
-    return c.scaled(0.85);
+    // Long dune crests running across the screen, lit from the top left.
+    double warp = N.fbm(x, y, 0.5, 0.5, 2) * 25;
+    double h = N.fbm(x + (warp) / 0.35, y, 0.5 * 0.35, 0.5 * 0.9, 4, 0.45);
+    double hUp = N.fbm(x + (warp) / 0.35, y - 3, 0.5 * 0.35, 0.5 * 0.9, 4, 0.45);
+    double slope = (h - hUp) * 18;
+    // 70 ripples down the map, so the pattern repeats with it.
+    double ripples = 0.5 + 0.5 * std::sin(y * (2 * M_PI * 70 / kH) + x * 0.12 + N.fbm(x, y, 2, 2, 2) * 14);
+    Color base = Color::hex(0x8a6c44).mix(Color::hex(0xa5835a), 0.5 + 0.5 * h);
+    Color c = base.mix(Color::hex(0x5e4428), std::clamp(-slope, 0.0, 1.0) * 0.6);
+    c = c.mix(Color::hex(0xb89870), std::clamp(slope, 0.0, 1.0) * 0.4);
+    c = c.mix(Color::hex(0x7a5e3c), ripples * 0.12);
+    // A few dark rock outcrops.
+    double rock = N.ridged(x + 300, y, 1, 1, 3);
+    c = c.mix(Color::hex(0x4a3828), std::pow(std::max(0.0, rock - 0.75) / 0.25, 2) * 0.3);
+    return c.scaled(0.78);
+}
+
+// Mesa country: terraced rock lit from the top left, a dry riverbed between.
+double mesaHeight(double x, double y, const NoiseAt& N)
+{
+    double h = 0.5 + 0.5 * N.fbm(x, y, 0.5 * 0.8, 0.5, 4, 0.5);
+    double t = h * 5;
+    double step = std::floor(t), frac = t - step;
+    return (step + smooth((frac - 0.7) / 0.3)) / 5; // flat terraces with steep risers
 }
 
 Color canyon(double x, double y)
 {
     static const Noise n(0xCA7);
     NoiseAt N{n};
-    double warp = N.fbm(x, y, 0.5, 2) * 60;
-    double rock = N.ridged(x + warp, y, 1, 5);
-    double strata = 0.5 + 0.5 * std::sin((x + warp * 2 + N.fbm(x, y, 1, 2) * 30) / 14.0);
-    // A dry riverbed winding down the middle.
-    double river = std::fabs(x - 240 - N.fbm(0, y, 0.5, 3) * 120) / 30.0;
-    Color c = Color::hex(0x6a3e2a).mix(Color::hex(0x93583a), strata * 0.5);
-    c = c.mix(Color::hex(0x3a2218), std::pow(1 - rock, 2) * 0.8);
-    c = c.mix(Color::hex(0xb07a52), std::pow(rock, 6) * 0.45);
-    c = c.mix(Color::hex(0x5a4a3c), ramp(1.0, 0.2, river) * 0.7);
-    return c.scaled(0.8);
+    double h = mesaHeight(x, y, N);
+    double light = (h - mesaHeight(x - 2, y - 2, N)) * 14; // >0 faces the light
+    double grain = N.fbm(x, y, 4, 4, 2);
+    Color low = Color::hex(0x5a3424), high = Color::hex(0x9a6444);
+    Color c = low.mix(high, h);
+    c = c.mix(Color::hex(0xc08a62), std::clamp(light, 0.0, 1.0) * 0.5);
+    c = c.mix(Color::hex(0x2a160e), std::clamp(-light, 0.0, 1.0) * 0.6);
+    c = c.mix(Color::hex(0x6a4a34), 0.15 + 0.1 * grain);
+    // The riverbed keeps to the lowest ground.
+    double river = std::fabs(x - 240 - N.fbm(0, y, 0.5, 0.5, 3) * 140) / 26.0;
+    c = c.mix(Color::hex(0x4e463c), ramp(1.0, 0.3, river) * 0.75);
+    return c.scaled(0.82);
 }
 
 Color clouds(double x, double y)
 {
     static const Noise n(0xC10D);
     NoiseAt N{n};
-    double cover = N.fbm(x, y, 0.5, 5, 0.55);
-    double puff = N.fbm(x + 500, y, 1, 4);
+    double cover = N.fbm(x, y, 0.5, 0.5, 5, 0.55);
+    double puff = N.fbm(x + 500, y, 1, 1, 4);
     Color sky = Color::hex(0x2a5c8c).mix(Color::hex(0x3a72a4), 0.5 + 0.5 * puff);
     double cl = ramp(-0.15, 0.45, cover);
     Color cloud = Color::hex(0x9fb4c8).mix(Color::hex(0xd0dce6), ramp(0.2, 0.7, puff + cover));
     Color c = sky.mix(cloud, cl * 0.85);
     // Shadows under the thicker clouds.
-    c = c.darker(ramp(0.3, 0.7, N.fbm(x - 8, y + 10, 0.5, 4, 0.55)) * 0.15);
+    c = c.darker(ramp(0.3, 0.7, N.fbm(x - 8, y + 10, 0.5, 0.5, 4, 0.55)) * 0.15);
     return c.scaled(0.85);
 }
 
@@ -128,8 +147,8 @@ Color storm(double x, double y)
 {
     static const Noise n(0x570F);
     NoiseAt N{n};
-    double cover = N.fbm(x, y, 0.5, 5, 0.6);
-    double glow = std::pow(std::max(0.0, N.fbm(x + 900, y, 0.5, 3)), 2);
+    double cover = N.fbm(x, y, 0.5, 0.5, 5, 0.6);
+    double glow = std::pow(std::max(0.0, N.fbm(x + 900, y, 0.5, 0.5, 3)), 2);
     Color base = Color::hex(0x1c1a38).mix(Color::hex(0x35305a), ramp(-0.4, 0.6, cover));
     Color c = base.mix(Color::hex(0x6a5aa0), glow * 0.6);
     c = c.mix(Color::hex(0x0e0c20), ramp(0.1, -0.5, cover) * 0.6);
@@ -156,13 +175,21 @@ double stars(double x, double y, std::uint64_t seed, double density)
     return best;
 }
 
+// High above the clouds: a dark sky, thin cloud streaks far below, and
+// aurora curtains hanging down the screen.
 Color orbit(double x, double y)
 {
     static const Noise n(0x0B17);
     NoiseAt N{n};
-    double aurora = std::pow(std::max(0.0, 1 - std::fabs(N.fbm(x * 0.3, y, 0.5, 3) * 2.2)), 4);
-    Color c = Color::hex(0x070c1c).mix(Color::hex(0x0f1c38), 0.5 + 0.5 * N.fbm(x, y, 0.5, 3));
-    c = c.mix(Color::hex(0x1f6a6a), aurora * 0.35);
+    Color c = Color::hex(0x060b1c).mix(Color::hex(0x0e1a36), 0.5 + 0.5 * N.fbm(x, y, 0.5, 0.5, 3));
+    double streak = std::pow(std::max(0.0, N.fbm(x, y, 1 * 0.25, 1 * 2.5, 4)), 2);
+    c = c.mix(Color::hex(0x3a4a6a), streak * 0.5);
+    for (int k = 0; k < 2; ++k) {
+        double path = 120 + k * 240 + N.fbm(k * 50.0, y, 0.5, 0.5 * 0.6, 3) * 110;
+        double d = (x - path) / 34.0;
+        double curtain = std::exp(-d * d) * (0.55 + 0.45 * N.fbm(x, y + k * 18.0, 3, 0.5, 3));
+        c = c.mix(Color::hex(0x2fb89a), curtain * 0.3);
+    }
     double s = stars(x, y, 0x57A6, 0.35);
     return c.mix(Color::hex(0xcfe0ff), s * 0.7);
 }
@@ -171,8 +198,8 @@ Color space(double x, double y)
 {
     static const Noise n(0x5ACE);
     NoiseAt N{n};
-    double neb = N.fbm(x, y, 0.5, 5, 0.55);
-    double neb2 = N.fbm(x + 777, y, 1, 4);
+    double neb = N.fbm(x, y, 0.5, 0.5, 5, 0.55);
+    double neb2 = N.fbm(x + 777, y, 1, 1, 4);
     Color c = Color::hex(0x05050f);
     c = c.mix(Color::hex(0x3a1a52), ramp(0.0, 0.7, neb) * 0.6);
     c = c.mix(Color::hex(0x0f4a58), ramp(0.1, 0.8, neb2) * 0.4);
@@ -308,7 +335,10 @@ Surface glowPiece(int map, int variant)
         double r = std::sqrt(dx * dx * (map <= 4 ? 0.6 : 1.0) + dy * dy);
         double body = 1 - r + 0.55 * n.fbm(x / 45.0, y / 45.0, 0, 0, 5);
         if (body <= 0) return Color(0, 0, 0, 1);
-        double v = std::pow(std::min(1.0, body * 1.4), 1.6) * strength;
+        // Fade out well before the frame edge: additive sprites must not show their box.
+        double edge = std::min(std::min(x, N - x), std::min(y, N - y));
+        double detail = 0.5 + 0.5 * n.fbm(x / 14.0 + 40, y / 14.0, 0, 0, 3);
+        double v = smooth(body / 0.7) * (0.5 + 0.5 * detail) * strength * smooth((edge - 4) / 30.0);
         return Color(tint.r * v, tint.g * v, tint.b * v, 1.0);
     });
     Context cr(s);

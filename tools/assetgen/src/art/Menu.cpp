@@ -235,7 +235,7 @@ Surface propCard(int p)
     return s;
 }
 
-Surface titleShine(int i) { return logoPicture(70, i / 9.0); }
+Surface titleShine(int i) { return logoPicture(54, i / 9.0); }
 
 Surface tapToStart()
 {
@@ -306,7 +306,7 @@ void buildMenu(Output& out)
     {
         // Title page, about page, daily gift.
         Atlas a("menu/menu0", Atlas::Kind::Png);
-        a.add("m_name.png", logoPicture(70, -1));
+        a.add("m_name.png", logoPicture(54, -1));
         for (int i = 1; i <= 9; ++i) a.add(fmt("mn%d.png", i), titleShine(i));
         a.add("m_tap.png", tapToStart());
         a.add("m_bar.png", [] {

@@ -7,6 +7,7 @@
 #include "core/Atlas.h"
 #include "core/Noise.h"
 #include "core/Rng.h"
+#include "core/Shader.h"
 
 namespace assetgen {
 
@@ -131,6 +132,20 @@ void drawFuselage(cairo_t* cr, const Livery& lv, const Poly& half, const Roll& r
     setLinear(cr, kCx - w + r.shift, 0, kCx + w + r.shift, 0,
               {{0, lv.hullShade.darker(0.1)}, {0.42, lv.hull.lighter(0.3)}, {0.6, lv.hull}, {1, lv.hullShade.darker(0.3)}});
     cairo_fill(cr);
+    // Panel seams across the fuselage.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    mirroredPolygon(cr, kCx, half);
+    cairo_clip(cr);
+    for (double y = topY + 26; y < botY - 8; y += 17) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, kCx - 14, y);
+        cairo_line_to(cr, kCx + 14, y);
+        setColor(cr, lv.hullShade.darker(0.3).withAlpha(0.35));
+        cairo_set_line_width(cr, 0.7);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
     // Spine highlight.
     cairo_new_path(cr);
     cairo_move_to(cr, kCx + r.shift * 0.5, topY + 8);
@@ -167,6 +182,8 @@ void drawFalcon(cairo_t* cr, double bank, double d, double p)
     const Livery& lv = kLiveries[0];
     Roll r = rollOf(bank);
     double energy = 0.2 + 0.4 * d + 0.6 * p;
+    // Engines hang under the wings and show behind their trailing edge.
+    drawNacelles(cr, lv, 60, 11, r);
     Poly wingA = {{9, 44}, {44, 82}, {47, 90}, {38, 93}, {10, 89}};
     Poly wingB = {{9, 40}, {47, 60}, {49, 70}, {40, 78}, {10, 85}};
     Poly bandA = {{9, 44}, {44, 82}, {45, 86}, {9, 50}};
@@ -192,7 +209,6 @@ void drawFalcon(cairo_t* cr, double bank, double d, double p)
             softDot(cr, px, top + 1, 3 + 3 * d, lv.glow.withAlpha(0.5 + 0.5 * d), 0.3);
         }
     }
-    drawNacelles(cr, lv, 60, 11, r);
     Poly body = {{0, 2}, {3, 9}, {6, 20}, {8.5, 36}, {9.5, 56}, {9, 90}, {6, 104}, {3, 109}, {0, 109}};
     drawFuselage(cr, lv, body, r, 2, 109);
     // Blue nose stripe.
@@ -210,6 +226,8 @@ void drawViper(cairo_t* cr, double bank, double d, double p)
     const Livery& lv = kLiveries[1];
     Roll r = rollOf(bank);
     double energy = 0.2 + 0.4 * d + 0.6 * p;
+    // Engines hang under the wings and show behind their trailing edge.
+    drawNacelles(cr, lv, 70, 11, r);
     Poly wingA = {{10, 74}, {44, 50}, {48, 56}, {46, 63}, {12, 88}};
     Poly wingB = {{10, 68}, {41, 30}, {48, 33}, {47, 46}, {14, 86}};
     Poly bandA = {{10, 74}, {44, 50}, {45, 54}, {10, 79}};
@@ -226,7 +244,6 @@ void drawViper(cairo_t* cr, double bank, double d, double p)
                     {wing[2].x - 6, wing[3].y}};
         fillPoly(cr, onSide(fin, side, k), lv.trim.lighter(0.3), lv.trim.darker(0.3), wing[2].y - 6, wing[3].y + 2);
     }
-    drawNacelles(cr, lv, 70, 11, r);
     Poly body = {{0, 12}, {5, 18}, {9, 32}, {11.5, 52}, {12, 80}, {10, 100}, {5, 109}, {0, 109}};
     drawFuselage(cr, lv, body, r, 12, 109);
     // The lens: hidden under the nose, bright once it opens.
@@ -258,6 +275,8 @@ void drawPhantom(cairo_t* cr, double bank, double d, double p)
     const Livery& lv = kLiveries[2];
     Roll r = rollOf(bank);
     double energy = 0.3 + 0.4 * d + 0.6 * p;
+    // Engines hang under the wings and show behind their trailing edge.
+    drawNacelles(cr, lv, 66, 11, r);
     Poly wingA = {{6, 30}, {30, 54}, {47, 72}, {48, 81}, {40, 85}, {26, 81}, {14, 94}, {6, 94}};
     Poly wingB = {{6, 30}, {30, 46}, {46, 40}, {49, 50}, {42, 68}, {26, 76}, {14, 94}, {6, 94}};
     Poly bandA = {{6, 30}, {30, 54}, {30, 59}, {6, 36}};
@@ -298,7 +317,6 @@ void drawPhantom(cairo_t* cr, double bank, double d, double p)
             softDot(cr, ix, iy - 6 * d, 2 + 4 * d, lv.glow.withAlpha(0.9 * d), 0.3);
         }
     }
-    drawNacelles(cr, lv, 66, 11, r);
     Poly body = {{0, 4}, {4, 14}, {7, 34}, {8, 70}, {7, 100}, {4, 108}, {0, 108}};
     drawFuselage(cr, lv, body, r, 4, 108);
     drawCanopy(cr, lv, 30, 4, 10, r.shift);
@@ -343,34 +361,30 @@ Surface glowFrame(int i)
 constexpr int kAuraW = 220, kAuraH = 300;
 constexpr double kAuraPx = 119.5, kAuraPy = 110;
 
+// Behind the plane: blue flames licking back from a white-hot core, pulled
+// into a long tail as the plane races forward.
 Surface auraBack(int i)
 {
-    Surface s(kAuraW, kAuraH);
     Noise noise(0xA11A);
-    double ph = 2 * M_PI * i / 7.0;
-    s.flush();
-    std::uint32_t* px = s.pixels();
-    const int stride = s.stride() / 4;
-    for (int y = 0; y < kAuraH; ++y)
-        for (int x = 0; x < kAuraW; ++x) {
-            double dx = (x - kAuraPx) / 62.0, dy = (y - kAuraPy) / 70.0;
-            // A teardrop: round around the plane, trailing down into a flame tail.
-            double tail = std::max(0.0, (y - kAuraPy) / (kAuraH - kAuraPy));
-            double width = 1.0 - 0.55 * tail;
-            double rr = std::sqrt((dx / width) * (dx / width) + (dy < 0 ? dy * dy * 1.2 : dy * dy * 0.18));
-            double n = noise.fbm(x / 26.0 + std::cos(ph) * 0.6, y / 26.0 - i * 0.35 + std::sin(ph) * 0.6, 0, 0, 3);
-            double f = 1.0 - rr + 0.35 * n;
-            if (f <= 0) continue;
-            f = std::min(1.0, f * 1.7);
-            double a = f * f * 0.85 * (1 - 0.6 * tail);
-            double hot = std::min(1.0, f * 1.3);
-            Color c = Color::hex(0x1f5cff).mix(Color::hex(0x3ee8ff), hot).mix(Color(1, 1, 1), std::max(0.0, hot - 0.7) * 2);
-            std::uint32_t A = static_cast<std::uint32_t>(std::lround(std::clamp(a, 0.0, 1.0) * 255));
-            auto ch = [&](double v) { return static_cast<std::uint32_t>(std::lround(v * A)); };
-            px[static_cast<size_t>(y) * stride + x] = (A << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
-        }
-    s.markDirty();
-    return s;
+    const double ph = 2 * M_PI * i / 7.0;
+    return shade(kAuraW, kAuraH, [&](double x, double y) {
+        double dx = x - kAuraPx, dy = y - kAuraPy;
+        double tail = std::max(0.0, dy) / (kAuraH - kAuraPy); // 0 at the plane, 1 at the bottom
+        double halfW = 66 * (1 - 0.6 * tail) + 6;
+        double reachUp = 78;
+        double ex = dx / halfW, ey = dy < 0 ? dy / reachUp : dy / (kAuraH - kAuraPy - 6);
+        double r = std::sqrt(ex * ex + ey * ey);
+        // Flame tongues: noise stretched along the flight, scrolling down.
+        double tongues = noise.fbm(x / 16.0 + std::cos(ph) * 0.8, y / 46.0 - i * 0.55 + std::sin(ph) * 0.8, 0, 0, 4);
+        double f = 1 - r + 0.45 * tongues * (0.4 + tail);
+        if (f <= 0) return Color(0, 0, 0, 0);
+        double core = std::exp(-(dx * dx + dy * dy * 0.6) / (2 * 38.0 * 38.0));
+        double heat = std::clamp(f * 1.05 + core * 0.3 + 0.2 * tongues, 0.0, 1.0);
+        Color c = Color::hex(0x1030c0).mix(Color::hex(0x2f8cff), smooth(heat / 0.45)).mix(Color::hex(0x7fe8ff), smooth((heat - 0.4) / 0.4));
+        c = c.mix(Color(1, 1, 1), smooth((heat - 0.9) / 0.1) * 0.8);
+        double a = smooth(f / 0.3) * (0.28 + 0.5 * heat) * (1 - 0.5 * tail);
+        return c.withAlpha(a);
+    });
 }
 
 Surface auraFront(int i)

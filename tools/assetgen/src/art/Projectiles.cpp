@@ -25,6 +25,15 @@ Surface glowing(int w, int h, double glowRadius, const Color& glow, F&& shape)
     return g;
 }
 
+// Enemy shots carry a thin dark rim inside their glow, so they stand out on
+// bright ground (sand, clouds) as well as on dark.
+void darkRim(cairo_t* cr)
+{
+    setColor(cr, Color::hex(0x2a0010, 0.6));
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+}
+
 // An orb: rim colour outside, white core, slight top highlight.
 Surface orb(int n, const Color& rim, const Color& mid, double coreFrac)
 {
@@ -33,7 +42,8 @@ Surface orb(int n, const Color& rim, const Color& mid, double coreFrac)
         cairo_new_path(cr);
         cairo_arc(cr, c, c, r, 0, 2 * M_PI);
         setRadial(cr, c, c, r, {{0, Color(1, 1, 1)}, {coreFrac, Color(1, 1, 1)}, {coreFrac + 0.12, mid}, {1, rim}});
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        darkRim(cr);
     });
 }
 
@@ -48,19 +58,25 @@ Surface drop(int w, int h, const Color& rim, const Color& mid)
         cairo_curve_to(cr, c - w * 0.36, 4, c - w * 0.42, h * 0.55, c, h - 3);
         cairo_close_path(cr);
         setLinear(cr, 0, 4, 0, h - 3, {{0, rim}, {0.35, mid}, {0.75, Color(1, 1, 1)}, {1, Color(1, 1, 0.9)}});
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        darkRim(cr);
     });
 }
 
 // A diamond lance, symmetric, for shots that fly either way.
-Surface lance(int w, int h, const Color& rim, const Color& core)
+Surface lance(int w, int h, const Color& rim, const Color& core, bool enemy)
 {
     return glowing(w, h, 3, rim, [&](cairo_t* cr) {
         const double c = w / 2.0;
         cairo_new_path(cr);
         polygon(cr, {{c, 2}, {w - 3.0, h / 2.0}, {c, h - 2.0}, {3.0, h / 2.0}});
         setLinear(cr, 3, 0, w - 3, 0, {{0, rim}, {0.5, core}, {1, rim}});
-        cairo_fill(cr);
+        if (enemy) {
+            cairo_fill_preserve(cr);
+            darkRim(cr);
+        } else {
+            cairo_fill(cr);
+        }
         cairo_new_path(cr);
         polygon(cr, {{c, 7}, {c + 1.8, h / 2.0}, {c, h - 7.0}, {c - 1.8, h / 2.0}});
         setColor(cr, Color(1, 1, 1));
@@ -165,7 +181,8 @@ Surface shuriken(int n, const Color& rim, const Color& mid)
         cairo_new_path(cr);
         star(cr, c, c, 4, n * 0.14, n / 2.0 - 3, 0.3);
         setRadial(cr, c, c, n / 2.0 - 3, {{0, Color(1, 1, 1)}, {0.35, mid}, {1, rim}});
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        darkRim(cr);
         cairo_new_path(cr);
         cairo_arc(cr, c, c, n * 0.12, 0, 2 * M_PI);
         setColor(cr, Color(1, 1, 1));
@@ -271,9 +288,9 @@ Surface bulletFrame(int kind)
     case 4: return orb(22, palette::hotPink, Color::hex(0xff9acb), 0.35);
     case 5: return drop(16, 30, palette::hotOrange, Color::hex(0xffc070));
     case 6: return shuriken(28, Color::hex(0xff2dd0), Color::hex(0xff9af0));
-    case 7: return lance(12, 36, palette::blue, Color::hex(0xc8f0ff));
+    case 7: return lance(12, 36, palette::blue, Color::hex(0xc8f0ff), false);
     case 8: return missile();
-    case 9: return lance(14, 34, palette::hotRed, Color::hex(0xffb0a0));
+    case 9: return lance(14, 34, palette::hotRed, Color::hex(0xffb0a0), true);
     case 10: return orb(30, palette::hotOrange, Color::hex(0xffd060), 0.3);
     case 13: return orb(24, Color::hex(0xd62dff), Color::hex(0xff8af0), 0.32);
     case 27: return spark(26, 0.0);

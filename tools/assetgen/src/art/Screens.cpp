@@ -21,7 +21,8 @@ namespace {
 using ui::Tone;
 
 // ------------------------------------------------------------ shared art
-// The game's logo, used on the loading screen and the title page.
+// The game's logo, used on the loading screen and the title page: the name
+// in chrome-blue letters over a pair of swept wings.
 Surface logo(double size, double shine)
 {
     TextStyle ts = ui::heading(size);
@@ -31,27 +32,51 @@ Surface logo(double size, double shine)
     ts.outlineWidth = size * 0.08;
     ts.glow = Color::hex(0x1f8cff, 0.85);
     ts.glowRadius = size * 0.2;
-    ts.letterSpacing = size * 0.05;
+    ts.letterSpacing = size * 0.02;
     Surface t = renderText("WINGSTORM", ts);
+    // Wings behind the letters.
+    const int W = t.width() + static_cast<int>(size * 0.6), H = t.height() + static_cast<int>(size * 0.5);
+    Surface s(W, H);
+    {
+        Context cr(s);
+        const double cx = W / 2.0, cy = H / 2.0;
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_new_path(cr);
+            polygon(cr, {{cx + side * size * 0.3, cy - size * 0.1}, {cx + side * (W / 2.0 - 2), cy - size * 0.62},
+                         {cx + side * (W / 2.0 - size * 0.5), cy - size * 0.2}, {cx + side * (W / 2.0 - size * 0.9), cy + size * 0.05},
+                         {cx + side * size * 0.3, cy + size * 0.25}});
+            setLinear(cr, 0, cy - size * 0.62, 0, cy + size * 0.25,
+                      {{0, Color::hex(0x8fe8ff, 0.9)}, {0.5, Color::hex(0x1f6ad8, 0.9)}, {1, Color::hex(0x0a2a6a, 0.9)}});
+            cairo_fill_preserve(cr);
+            setColor(cr, Color::hex(0x04102a));
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+        // A spark where the wings meet.
+        cairo_new_path(cr);
+        star(cr, cx, cy - size * 0.45, 4, size * 0.05, size * 0.3, 0);
+        setColor(cr, Color(1, 1, 1, 0.9));
+        cairo_fill(cr);
+    }
+    paintOnto(s, t, std::round((W - t.width()) / 2.0), std::round((H - t.height()) / 2.0 + size * 0.12));
     if (shine >= 0) {
         // A light sweep across the letters, kept inside them.
-        Surface sweep(t.width(), t.height());
+        Surface sweep(W, H);
         {
             Context cr(sweep);
-            double x = -t.width() * 0.3 + shine * t.width() * 1.6;
-            setLinear(cr, x - 40, 0, x + 40, t.height() * 0.4,
-                      {{0, Color(1, 1, 1, 0)}, {0.5, Color(1, 1, 1, 0.85)}, {1, Color(1, 1, 1, 0)}});
+            double x = -W * 0.3 + shine * W * 1.6;
+            setLinear(cr, x - 40, 0, x + 40, H * 0.4, {{0, Color(1, 1, 1, 0)}, {0.5, Color(1, 1, 1, 0.85)}, {1, Color(1, 1, 1, 0)}});
             cairo_paint(cr);
         }
-        Surface masked(t.width(), t.height());
+        Surface masked(W, H);
         {
             Context cr(masked);
             cairo_set_source_surface(cr, sweep.get(), 0, 0);
-            cairo_mask_surface(cr, t.get(), 0, 0);
+            cairo_mask_surface(cr, s.get(), 0, 0);
         }
-        paintOnto(t, masked, 0, 0, 1.0, CAIRO_OPERATOR_ATOP);
+        paintOnto(s, masked, 0, 0, 1.0, CAIRO_OPERATOR_ATOP);
     }
-    return t;
+    return s;
 }
 
 // A finger (the help pages' drag hint): a pointing hand with a touch ring.
@@ -130,7 +155,7 @@ Surface loadingBack()
         }
         paintOnto(s, plane, std::round(x - plane.width() / 2.0), std::round(y - plane.height() / 2.0));
     }
-    Surface l = logo(64, -1);
+    Surface l = logo(52, -1);
     paintOnto(s, l, std::round((W - l.width()) / 2.0), 150);
     TextStyle tag = ui::body(18);
     drawTextCentered(s, "vertical shoot-'em-up", tag, W / 2.0, 250);

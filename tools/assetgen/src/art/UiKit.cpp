@@ -1,6 +1,8 @@
 #include "art/UiKit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "art/Common.h"
 #include "core/Paint.h"
@@ -332,15 +334,32 @@ Surface iconButton(int d, Icon icon, Tone tone, bool pressed)
 
 Surface digitFont(int w, int h, const TextStyle& style)
 {
+    // One scale for all ten digits, chosen so the widest and tallest ink
+    // (without the faint glow) fits its cell; each digit is centred on its ink.
+    std::vector<Surface> glyphs;
+    std::vector<PixelBox> ink;
+    int maxW = 1, maxH = 1;
+    for (int i = 0; i < 10; ++i) {
+        glyphs.push_back(renderText(std::string(1, static_cast<char>('0' + i)), style));
+        ink.push_back(opaqueBounds(glyphs.back(), 90));
+        maxW = std::max(maxW, ink.back().w);
+        maxH = std::max(maxH, ink.back().h);
+    }
+    double k = std::min({1.6, (w - 2.0) / maxW, (h - 1.0) / maxH});
     Surface s(w * 10, h);
     for (int i = 0; i < 10; ++i) {
-        Surface g = renderText(std::string(1, static_cast<char>('0' + i)), style);
-        // Fit the glyph into its cell if the style makes it larger.
-        if (g.width() > w || g.height() > h) {
-            double k = std::min(static_cast<double>(w) / g.width(), static_cast<double>(h) / g.height());
-            g = resized(g, std::max(1, static_cast<int>(g.width() * k)), std::max(1, static_cast<int>(g.height() * k)));
+        Surface cell(w, h);
+        {
+            Context cr(cell);
+            double cx = ink[i].x + ink[i].w / 2.0, cy = ink[i].y + ink[i].h / 2.0;
+            cairo_translate(cr, w / 2.0, h / 2.0);
+            cairo_scale(cr, k, k);
+            cairo_translate(cr, -cx, -cy);
+            cairo_set_source_surface(cr, glyphs[i].get(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
         }
-        paintOnto(s, g, i * w + std::round((w - g.width()) / 2.0), std::round((h - g.height()) / 2.0));
+        paintOnto(s, cell, i * w, 0);
     }
     return s;
 }

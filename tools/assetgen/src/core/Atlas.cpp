@@ -23,24 +23,60 @@ bool Atlas::has(const std::string& name) const
     return std::any_of(frames_.begin(), frames_.end(), [&](const Frame& f) { return f.name == name; });
 }
 
-// Shelf packing of frames sorted by height: simple, stable and good enough
-// for our many equal-sized animation frames.
+namespace {
+struct FreeRect { int x, y, w, h; };
+
+bool containsRect(const FreeRect& a, const FreeRect& b)
+{
+    return b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
+}
+
+// Cuts `used` out of `f`, appending the remaining free pieces.
+void splitFree(const FreeRect& f, const FreeRect& used, std::vector<FreeRect>& out)
+{
+    if (used.x >= f.x + f.w || used.x + used.w <= f.x || used.y >= f.y + f.h || used.y + used.h <= f.y) {
+        out.push_back(f);
+        return;
+    }
+    if (used.x > f.x) out.push_back({f.x, f.y, used.x - f.x, f.h});
+    if (used.x + used.w < f.x + f.w) out.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
+    if (used.y > f.y) out.push_back({f.x, f.y, f.w, used.y - f.y});
+    if (used.y + used.h < f.y + f.h) out.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
+}
+} // namespace
+
+// MaxRects packing (best short side fit): dense for mixed sizes and fully
+// determined by the frame order.
 bool Atlas::pack(std::vector<Frame>& frames, int w, int h) const
 {
-    int x = padding_, y = padding_, shelf = 0;
+    std::vector<FreeRect> free = {{padding_, padding_, w - padding_, h - padding_}};
     for (auto& f : frames) {
-        int fw = f.image.width(), fh = f.image.height();
-        if (fw + 2 * padding_ > w) return false;
-        if (x + fw + padding_ > w) {
-            x = padding_;
-            y += shelf + padding_;
-            shelf = 0;
+        const int fw = f.image.width() + padding_, fh = f.image.height() + padding_;
+        int bestShort = 1 << 30, bestLong = 1 << 30;
+        FreeRect best{0, 0, 0, 0};
+        for (const auto& r : free) {
+            if (r.w < fw || r.h < fh) continue;
+            int s = std::min(r.w - fw, r.h - fh), l = std::max(r.w - fw, r.h - fh);
+            if (s < bestShort || (s == bestShort && l < bestLong)) {
+                bestShort = s;
+                bestLong = l;
+                best = {r.x, r.y, fw, fh};
+            }
         }
-        if (y + fh + padding_ > h) return false;
-        f.x = x;
-        f.y = y;
-        x += fw + padding_;
-        shelf = std::max(shelf, fh);
+        if (best.w == 0) return false;
+        f.x = best.x;
+        f.y = best.y;
+        std::vector<FreeRect> next;
+        for (const auto& r : free) splitFree(r, best, next);
+        // Drop free rectangles contained in others.
+        std::vector<FreeRect> pruned;
+        for (size_t i = 0; i < next.size(); ++i) {
+            bool inside = false;
+            for (size_t j = 0; j < next.size() && !inside; ++j)
+                if (i != j && containsRect(next[j], next[i]) && (!containsRect(next[i], next[j]) || j < i)) inside = true;
+            if (!inside) pruned.push_back(next[i]);
+        }
+        free.swap(pruned);
     }
     return true;
 }
@@ -48,9 +84,12 @@ bool Atlas::pack(std::vector<Frame>& frames, int w, int h) const
 bool Atlas::write(Output& out) const
 {
     std::vector<Frame> frames = frames_;
+    // Big frames first: they are the hardest to place.
     std::stable_sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) {
-        if (a.image.height() != b.image.height()) return a.image.height() > b.image.height();
-        return a.image.width() > b.image.width();
+        long aa = static_cast<long>(a.image.width()) * a.image.height(), bb = static_cast<long>(b.image.width()) * b.image.height();
+        if (std::max(a.image.width(), a.image.height()) != std::max(b.image.width(), b.image.height()))
+            return std::max(a.image.width(), a.image.height()) > std::max(b.image.width(), b.image.height());
+        return aa > bb;
     });
     std::vector<std::pair<int, int>> sizes;
     for (int w = 64; w <= kMaxSide; w *= 2)
