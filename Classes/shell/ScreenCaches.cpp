@@ -1,7 +1,10 @@
 #include "shell/ScreenCaches.h"
 
+#include "engine/ui/GuiCaches.h"
+
 void purgeScreenCaches()
 {
-    // The GUI toolkit's scene reader, widget loader and animation manager are
-    // purged here once they hold anything.
+    engine::ui::purgeSceneReader();
+    engine::ui::purgeWidgetReader();
+    engine::ui::purgeActionManager();
 }
