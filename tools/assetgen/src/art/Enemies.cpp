@@ -106,7 +106,7 @@ const Color kAccents[9] = {Color::hex(0xffb020), Color::hex(0xff3344), Color::he
 // Steel tints by size class: darker and heavier for the big ships.
 const Color kSteel[4] = {Color::hex(0x56606c), Color::hex(0x4f5966), Color::hex(0x4b5360), Color::hex(0x444b57)};
 
-enum class PartKind { Hull, Wing, Block };
+enum class PartKind { Hull, Wing, Block, SweptWing };
 
 PartKind kindOf(const Box& b)
 {
@@ -129,6 +129,11 @@ void partPath(cairo_t* cr, const Rect& r, PartKind k)
         polygon(cr, {{r.x + t, r.y}, {r.x + r.w - t, r.y}, {r.x + r.w, r.y + r.h * 0.12}, {r.x + r.w, r.y + r.h * 0.62},
                      {r.x + r.w * 0.7, r.y + r.h}, {r.x + r.w * 0.3, r.y + r.h}, {r.x, r.y + r.h * 0.62},
                      {r.x, r.y + r.h * 0.12}});
+    } else if (k == PartKind::SweptWing) {
+        // A fighter's wing, swept back from the nose: tips towards the rear.
+        double cx = r.x + r.w / 2;
+        polygon(cr, {{r.x, r.y}, {r.x + r.w * 0.1, r.y}, {cx, r.y + r.h * 0.2}, {r.x + r.w * 0.9, r.y}, {r.x + r.w, r.y},
+                     {r.x + r.w, r.y + r.h * 0.6}, {cx, r.y + r.h}, {r.x, r.y + r.h * 0.6}});
     } else if (k == PartKind::Wing) {
         double t = std::min(r.w * 0.1, r.h * 0.9);
         polygon(cr, {{r.x + t * 0.4, r.y}, {r.x + r.w - t * 0.4, r.y}, {r.x + r.w, r.y + r.h * 0.3},
@@ -223,7 +228,7 @@ void drawPart(Surface& s, const Rect& r, PartKind k, const Color& steel, const C
         cairo_rectangle(cr, r.x, r.y + r.h * 0.72, r.w, std::max(2.0, r.h * 0.05));
         setColor(cr, accent.darker(0.25).withAlpha(0.85));
         cairo_fill(cr);
-    } else if (k == PartKind::Wing) {
+    } else if (k == PartKind::Wing || k == PartKind::SweptWing) {
         // Panel seams and accent tips.
         int seams = std::max(1, static_cast<int>(r.w / 40));
         for (int i = 1; i <= seams; ++i) {
@@ -358,7 +363,7 @@ void drawEngines(Surface& s, const std::vector<Rect>& parts, const std::vector<P
     Context cr(s);
     for (size_t i = 0; i < parts.size(); ++i) {
         const Rect& r = parts[i];
-        if (kinds[i] == PartKind::Wing) continue;
+        if (kinds[i] == PartKind::Wing || kinds[i] == PartKind::SweptWing) continue;
         int n = r.w > 60 ? 2 : 1;
         for (int k = 0; k < n; ++k) {
             double ex = r.x + r.w * (n == 1 ? 0.5 : (k == 0 ? 0.3 : 0.7));
@@ -407,7 +412,7 @@ void drawLights(Surface& s, const std::vector<Rect>& parts, const std::vector<Pa
     Context cr(s);
     for (size_t i = 0; i < parts.size(); ++i) {
         const Rect& r = parts[i];
-        if (kinds[i] == PartKind::Wing) {
+        if (kinds[i] == PartKind::Wing || kinds[i] == PartKind::SweptWing) {
             softDot(cr, r.x + 5, r.y + r.h * 0.45, 4, accent.lighter(0.4), 0.3);
             softDot(cr, r.x + r.w - 5, r.y + r.h * 0.45, 4, accent.lighter(0.4), 0.3);
         } else if (kinds[i] == PartKind::Hull) {
@@ -435,7 +440,9 @@ Surface drawBody(int type, int size)
     std::vector<PartKind> kinds;
     for (const Box& b : boxes) {
         parts.push_back(toImage(b, spec.h));
-        kinds.push_back(kindOf(b));
+        PartKind k = kindOf(b);
+        if (size == 0 && k == PartKind::Wing) k = PartKind::SweptWing;
+        kinds.push_back(k);
     }
     // Small fighters without a hull get a central pod, so every ship has a nose.
     if (size == 0 && std::none_of(kinds.begin(), kinds.end(), [](PartKind k) { return k == PartKind::Hull; })) {
@@ -488,25 +495,39 @@ Surface drawTurret(int type, int size, bool outer)
             setLinear(cr, bx - bw / 2, 0, bx + bw / 2, 0,
                       {{0, steel.darker(0.5)}, {0.45, steel.lighter(0.3)}, {1, steel.darker(0.6)}});
             cairo_fill(cr);
+            // Shroud near the housing and a muzzle brake at the tip.
             cairo_new_path(cr);
+            cairo_rectangle(cr, bx - bw / 2 - 0.8, py + r * 0.75, bw + 1.6, std::min(8.0, (H - py) * 0.2));
             cairo_rectangle(cr, bx - bw / 2 - 0.8, H - 5, bw + 1.6, 4.5);
             setColor(cr, steel.darker(0.3));
             cairo_fill(cr);
         }
-        // The rotating base.
+        // The rotating ring.
         cairo_new_path(cr);
         cairo_arc(cr, px, py, r, 0, 2 * M_PI);
-        setRadial(cr, px - r * 0.35, py - r * 0.35, r * 1.3, {{0, steel.lighter(0.35)}, {1, steel.darker(0.55)}});
+        setRadial(cr, px - r * 0.35, py - r * 0.35, r * 1.3, {{0, steel.lighter(0.3)}, {1, steel.darker(0.6)}});
         cairo_fill(cr);
+        // The armoured housing over the gun roots, sloped towards the muzzle.
         cairo_new_path(cr);
-        roundedRect(cr, px - r * 0.55, py - r * 0.2, r * 1.1, r * 0.85, 3);
-        setColor(cr, steel.darker(0.25));
-        cairo_fill(cr);
+        polygon(cr, {{px - r * 0.72, py - r * 0.55}, {px + r * 0.72, py - r * 0.55}, {px + r * 0.8, py + r * 0.35},
+                     {px + r * 0.45, py + r * 0.8}, {px - r * 0.45, py + r * 0.8}, {px - r * 0.8, py + r * 0.35}});
+        setLinear(cr, px - r, py - r, px + r, py + r, {{0, steel.lighter(0.35)}, {0.5, steel}, {1, steel.darker(0.45)}});
+        cairo_fill_preserve(cr);
+        setColor(cr, palette::ink.withAlpha(0.6));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        // Hatch lines and the sensor slit.
         cairo_new_path(cr);
-        cairo_arc(cr, px, py - r * 0.35, r * 0.28, 0, 2 * M_PI);
-        setColor(cr, accent.lighter(0.3));
+        cairo_move_to(cr, px - r * 0.5, py - r * 0.25);
+        cairo_line_to(cr, px + r * 0.5, py - r * 0.25);
+        setColor(cr, palette::ink.withAlpha(0.4));
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        roundedRect(cr, px - r * 0.35, py + r * 0.3, r * 0.7, std::max(2.0, r * 0.16), 1);
+        setColor(cr, accent.lighter(0.35));
         cairo_fill(cr);
-        softDot(cr, px, py - r * 0.35, r * 0.6, accent.withAlpha(0.55), 0.2);
+        softDot(cr, px, py + r * 0.38, r * 0.55, accent.withAlpha(0.5), 0.2);
     }
     return outlined(s, palette::ink.withAlpha(0.8), 1.0);
 }

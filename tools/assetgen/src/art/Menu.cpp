@@ -56,8 +56,7 @@ Surface titleBackground()
     struct P { int plane; double x, y, scale, bank; };
     const P planes[3] = {{1, 240, 420, 1.8, 0}, {0, 110, 500, 1.3, -0.3}, {2, 370, 490, 1.3, 0.3}};
     for (const P& p : planes) {
-        Surface pic = planePicture(p.plane, p.bank, 0, 0);
-        Surface big = resized(pic, static_cast<int>(pic.width() * p.scale), static_cast<int>(pic.height() * p.scale));
+        Surface big = planePicture(p.plane, p.bank, 0, 0, p.scale);
         {
             Context cr(s);
             for (int side = -1; side <= 1; side += 2) {

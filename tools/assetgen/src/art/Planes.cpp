@@ -426,18 +426,21 @@ Surface auraFront(int i)
 
 } // namespace
 
-Surface planePicture(int plane, double bank, double deform, double pulse)
+Surface planePicture(int plane, double bank, double deform, double pulse, double scale)
 {
-    Surface s(kPlaneW, kPlaneH);
+    const int W = static_cast<int>(std::lround(kPlaneW * scale)), H = static_cast<int>(std::lround(kPlaneH * scale));
+    Surface s(W, H);
     {
         Context cr(s);
+        cairo_scale(cr, scale, scale);
         if (plane == 0) drawFalcon(cr, bank, deform, pulse);
         else if (plane == 1) drawViper(cr, bank, deform, pulse);
         else drawPhantom(cr, bank, deform, pulse);
     }
-    Surface o = outlined(s, palette::ink.withAlpha(0.9), 1.1);
-    // Emissive glow of the nozzles and energy lines over the outline.
+    Surface o = outlined(s, palette::ink.withAlpha(0.9), 1.1 * scale);
+    // Emissive glow of the nozzles over the outline.
     Context cr(o);
+    cairo_scale(cr, scale, scale);
     for (int side = -1; side <= 1; side += 2)
         softDot(cr, kCx + side * kNozzleDx, kNozzleY, 5, kLiveries[plane].glow.lighter(0.5).withAlpha(0.9), 0.35);
     return o;

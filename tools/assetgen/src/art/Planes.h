@@ -10,8 +10,9 @@ constexpr int kPlaneW = 99;
 constexpr int kPlaneH = 120;
 
 /// One plane picture: bank -1 (full left) .. 1 (full right), deform 0..1
-/// (the slay shape), pulse 0..1 (weapon charge glow).
-Surface planePicture(int plane, double bank, double deform, double pulse);
+/// (the slay shape), pulse 0..1 (weapon charge glow); `scale` draws it larger
+/// for the title screens.
+Surface planePicture(int plane, double bank, double deform, double pulse, double scale = 1.0);
 /// Frame "p_<plane>_0_<n>" (n 0..60): the transformation row.
 Surface planeRow0(int plane, int n);
 /// Frame "p_<plane>_1_<n>" (n 1..44): the banking row.

@@ -137,8 +137,7 @@ Surface loadingBack()
     });
     // Planes streaking across.
     for (int p = 0; p < 3; ++p) {
-        Surface plane = resized(planePicture(p, p == 1 ? 0 : (p == 0 ? -0.4 : 0.4), 0, 0), 99 * (p == 1 ? 2 : 1.4),
-                                120 * (p == 1 ? 2 : 1.4));
+        Surface plane = planePicture(p, p == 1 ? 0 : (p == 0 ? -0.4 : 0.4), 0, 0, p == 1 ? 2 : 1.4);
         double x = p == 1 ? 240 : (p == 0 ? 110 : 370), y = p == 1 ? 470 : 540;
         {
             Context cr(s);
@@ -158,7 +157,7 @@ Surface loadingBack()
     Surface l = logo(52, -1);
     paintOnto(s, l, std::round((W - l.width()) / 2.0), 150);
     TextStyle tag = ui::body(18);
-    drawTextCentered(s, "vertical shoot-'em-up", tag, W / 2.0, 250);
+    drawTextCentered(s, "vertical shoot-'em-up", tag, W / 2.0, 282);
     // Loading track at y 104 (node space), where the highlight sweeps.
     {
         Context cr(s);
@@ -265,7 +264,7 @@ Surface revivesLeft(int n)
     Surface s(t.width() + 40, t.height());
     // Little plane tokens before the text.
     paintOnto(s, t, 40, 0);
-    Surface token = resized(planePicture(0, 0, 0, 0), 25, 30);
+    Surface token = planePicture(0, 0, 0, 0, 0.25);
     paintOnto(s, token, 8, std::round((t.height() - 30) / 2.0));
     return s;
 }

@@ -180,10 +180,10 @@ Surface button(int w, int h, const std::string& label_, Tone tone, bool pressed,
     return s;
 }
 
-void drawIcon(Surface& dst, Icon icon, double cx, double cy, double sz, const Color& c)
+namespace {
+// The vector icons; the letter icons are drawn as text by drawIcon.
+void drawGlyph(cairo_t* cr, Icon icon, double cx, double cy, double sz, const Color& c)
 {
-    {
-    Context cr(dst);
     setColor(cr, c);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -259,7 +259,7 @@ void drawIcon(Surface& dst, Icon icon, double cx, double cy, double sz, const Co
         break;
     case Icon::Help:
     case Icon::Info:
-        break; // drawn as a letter below, once this context is gone
+        break;
     case Icon::Home:
         polygon(cr, {{cx, cy - 4.5 * u}, {cx + 4.5 * u, cy - 0.5 * u}, {cx + 3 * u, cy - 0.5 * u}, {cx + 3 * u, cy + 4 * u},
                      {cx - 3 * u, cy + 4 * u}, {cx - 3 * u, cy - 0.5 * u}, {cx - 4.5 * u, cy - 0.5 * u}});
@@ -295,6 +295,14 @@ void drawIcon(Surface& dst, Icon icon, double cx, double cy, double sz, const Co
         cairo_stroke(cr);
         break;
     }
+}
+} // namespace
+
+void drawIcon(Surface& dst, Icon icon, double cx, double cy, double sz, const Color& c)
+{
+    {
+        Context cr(dst);
+        drawGlyph(cr, icon, cx, cy, sz, c);
     }
     if (icon == Icon::Help || icon == Icon::Info) {
         TextStyle ts = label(sz * 0.9);

@@ -114,11 +114,4 @@ void glowPath(Surface& dst, cairo_path_t* path, double radius, const Color& colo
     paintOnto(dst, g, 0, 0);
 }
 
-void metalFill(cairo_t* cr, const Color& base, double x0, double y0, double x1, double y1)
-{
-    setLinear(cr, x0, y0, x1, y1,
-              {{0.0, base.lighter(0.25)}, {0.45, base}, {0.55, base.darker(0.15)}, {1.0, base.darker(0.45)}});
-    cairo_fill_preserve(cr);
-}
-
 } // namespace assetgen

@@ -36,8 +36,4 @@ void softDot(cairo_t* cr, double cx, double cy, double r, const Color& c, double
 void glowPath(Surface& dst, cairo_path_t* path, double radius, const Color& colour, double strength,
               bool fillPath = true, double lineWidth = 2);
 
-/// Fills the current path with a bevelled "painted metal" look: a base
-/// gradient across `angle`, then an inner highlight and shade; keeps the path.
-void metalFill(cairo_t* cr, const Color& base, double x0, double y0, double x1, double y1);
-
 } // namespace assetgen

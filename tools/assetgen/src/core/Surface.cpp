@@ -71,13 +71,6 @@ const std::uint32_t* Surface::pixels() const
 void Surface::flush() const { cairo_surface_flush(surface_.get()); }
 void Surface::markDirty() { cairo_surface_mark_dirty(surface_.get()); }
 
-Surface Surface::clone() const
-{
-    Surface c(width_, height_);
-    paintOnto(c, *this, 0, 0, 1.0, CAIRO_OPERATOR_SOURCE);
-    return c;
-}
-
 Color Surface::at(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0, 0, 0, 0);

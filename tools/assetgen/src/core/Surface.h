@@ -30,8 +30,6 @@ public:
     void flush() const;
     void markDirty();
 
-    /// A deep copy.
-    Surface clone() const;
     /// Straight RGBA of one pixel (alpha 0 gives black).
     Color at(int x, int y) const;
 
