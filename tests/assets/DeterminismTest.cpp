@@ -11,6 +11,7 @@
 
 namespace fs = std::filesystem;
 
+#ifdef WS_ASSETGEN_BIN
 namespace {
 
 std::string readAll(const fs::path& p)
@@ -20,6 +21,7 @@ std::string readAll(const fs::path& p)
 }
 
 } // namespace
+#endif
 
 TEST(Determinism, ASecondRunDrawsTheSameBytes)
 {

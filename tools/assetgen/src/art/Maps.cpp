@@ -42,13 +42,19 @@ Color sea(double x, double y)
 {
     static const Noise n(0x5EA);
     NoiseAt N{n};
+    double depth = N.fbm(x, y, 0.25, 0.25, 3);
     double swell = N.fbm(x, y, 1 * 0.5, 1, 4);
     double crest = N.ridged(x, y, 2 * 0.35, 2 * 1.6, 3);
     double sparkle = std::pow(std::max(0.0, N.fbm(x, y, 4, 4, 2)), 3);
-    Color deep = Color::hex(0x0f2d4c), mid = Color::hex(0x174466);
+    // Whitecaps: only where a crest is sharp and the wind noise is high.
+    double wind = std::max(0.0, N.fbm(x + 1300, y, 0.6, 0.6, 2));
+    double caps = std::pow(crest, 14) * smooth((wind - 0.25) / 0.3);
+    Color deep = Color::hex(0x0c2644).mix(Color::hex(0x12385c), 0.5 + 0.5 * depth);
+    Color mid = Color::hex(0x174466).mix(Color::hex(0x1c5070), 0.5 + 0.5 * depth);
     Color c = deep.mix(mid, 0.5 + 0.5 * swell);
     c = c.mix(Color::hex(0x3f6f8e), std::pow(crest, 6) * 0.55);
     c = c.mix(Color::hex(0x8fb4c8), sparkle * 0.35);
+    c = c.mix(Color::hex(0xb8d0dc), caps * 0.45);
     return c;
 }
 
