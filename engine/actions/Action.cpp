@@ -20,6 +20,7 @@ bool ActionInterval::initWithDuration(float duration)
 {
     duration_ = duration;
     elapsed_ = 0;
+    exactElapsed_ = 0;
     firstTick_ = true;
     return true;
 }
@@ -28,6 +29,7 @@ void ActionInterval::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
     elapsed_ = 0;
+    exactElapsed_ = 0;
     firstTick_ = true;
 }
 
@@ -35,11 +37,14 @@ void ActionInterval::step(float dt)
 {
     if (firstTick_) {
         firstTick_ = false;
-        elapsed_ = 0;
+        exactElapsed_ = 0;
     } else {
-        elapsed_ += dt;
+        exactElapsed_ += dt;
     }
-    float t = duration_ > FLT_EPSILON ? std::clamp(elapsed_ / duration_, 0.0f, 1.0f) : 1.0f;
+    elapsed_ = static_cast<float>(exactElapsed_);
+    // The frame that completes the action hands over exactly 1, so moves end on their target.
+    bool complete = duration_ <= FLT_EPSILON || exactElapsed_ + kTimeEpsilon >= duration_;
+    float t = complete ? 1.0f : std::clamp(static_cast<float>(exactElapsed_ / duration_), 0.0f, 1.0f);
     update(t);
 }
 

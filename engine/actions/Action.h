@@ -55,13 +55,22 @@ public:
     /// Sets the duration; false never (kept for two-phase creation).
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
-    bool isDone() const override { return elapsed_ >= duration_; }
+    /// Done once the elapsed time reaches the duration (rounding hairs below kTimeEpsilon count as reached).
+    bool isDone() const override { return elapsed_ + kTimeEpsilon >= duration_; }
     void step(float dt) override;
     float getElapsed() const { return elapsed_; }
+
+    /// Time differences this small are rounding, not time: sixty frames of
+    /// 1/60 s make one second even though their float sum falls just short.
+    static constexpr float kTimeEpsilon = 1e-5f;
 
 protected:
     float elapsed_ = 0;
     bool firstTick_ = true;
+
+private:
+    // The running sum in double, so long actions do not drift by whole frames.
+    double exactElapsed_ = 0;
 };
 
 // Happens at once: done after its first step.

@@ -44,6 +44,7 @@ void ActionManager::removeSlot(Element& e, std::size_t index)
     Action* a = e.actions[index];
     if (!a) return;
     e.actions[index] = nullptr;
+    needsCompact_ = true;
     if (updating_) graveyard_.push_back(a);
     else a->release();
 }
@@ -166,6 +167,9 @@ void ActionManager::update(float dt)
 
 void ActionManager::compact()
 {
+    // Most frames nothing ends: skip the walk over every target.
+    if (!needsCompact_ && graveyard_.empty()) return;
+    needsCompact_ = false;
     for (Action* a : graveyard_) a->release();
     graveyard_.clear();
     // Targets are released after the walk: a dying target's destructor

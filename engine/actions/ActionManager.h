@@ -54,6 +54,7 @@ private:
     std::unordered_map<const Node*, Element*> byTarget_;
     std::vector<Action*> graveyard_; // removed while stepping; released after
     bool updating_ = false;
+    bool needsCompact_ = false; // a slot was emptied during the walk
 };
 
 /// The process's scheduler (the director drives it once per frame).

@@ -168,7 +168,8 @@ void FadeTo::update(float t)
 {
     if (!target_) return;
     float v = from_ + (static_cast<float>(to_) - from_) * t;
-    target_->setOpacity(static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f)));
+    // Rounded: truncating dropped a step the moment a fade began.
+    target_->setOpacity(static_cast<unsigned char>(std::clamp(v + 0.5f, 0.0f, 255.0f)));
 }
 
 FadeTo* FadeTo::clone() const { return create(duration_, to_); }
@@ -329,12 +330,14 @@ void Sequence::update(float t)
 {
     int found;
     float local;
-    if (t < split_) {
+    // A hair before the split is rounding: the first action has ended.
+    float hair = duration_ > FLT_EPSILON ? kTimeEpsilon / duration_ : 0.0f;
+    if (t + hair < split_) {
         found = 0;
         local = split_ > 0 ? t / split_ : 1;
     } else {
         found = 1;
-        local = split_ >= 1 ? 1 : (t - split_) / (1 - split_);
+        local = split_ >= 1 ? 1 : std::max(0.0f, (t - split_) / (1 - split_));
     }
 
     if (found == 1) {
@@ -412,7 +415,8 @@ void Spawn::update(float t)
     float elapsed = t * duration_;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
-        float local = t >= 1 ? 1 : clampedFraction(elapsed, actions_[i]->getDuration());
+        float length = actions_[i]->getDuration();
+        float local = t >= 1 || elapsed + kTimeEpsilon >= length ? 1 : clampedFraction(elapsed, length);
         actions_[i]->update(local);
         if (local >= 1) {
             actions_[i]->stop();
@@ -457,7 +461,10 @@ void Repeat::stop()
 void Repeat::update(float t)
 {
     float progress = t * static_cast<float>(times_);
-    unsigned reached = t >= 1 ? times_ : std::min(times_, static_cast<unsigned>(progress));
+    // A round that ends a rounding hair from now has ended.
+    float round = inner_->getDuration();
+    float hair = round > FLT_EPSILON ? kTimeEpsilon / round : 0.0f;
+    unsigned reached = t >= 1 ? times_ : std::min(times_, static_cast<unsigned>(progress + hair));
     // Close every round that ended since the last frame, restarting the inner
     // action for the next one.
     while (completed_ < reached) {
@@ -466,7 +473,7 @@ void Repeat::update(float t)
         ++completed_;
         if (completed_ < times_) inner_->startWithTarget(target_);
     }
-    if (completed_ < times_) inner_->update(progress - static_cast<float>(completed_));
+    if (completed_ < times_) inner_->update(std::clamp(progress - static_cast<float>(completed_), 0.0f, 1.0f));
 }
 
 Repeat* Repeat::clone() const { return create(static_cast<FiniteTimeAction*>(inner_->clone()), times_); }
@@ -492,7 +499,7 @@ void RepeatForever::step(float dt)
     inner_->step(dt);
     if (!inner_->isDone()) return;
     // Carry the time past the end into the next round.
-    float over = inner_->getElapsed() - inner_->getDuration();
+    float over = std::max(0.0f, inner_->getElapsed() - inner_->getDuration());
     if (over > inner_->getDuration()) over = 0;
     inner_->startWithTarget(target_);
     inner_->step(0);

@@ -88,8 +88,10 @@ void Scheduler::unscheduleAllForTarget(Ref* target)
     unscheduleUpdate(target);
     for (auto* list : {&timers_, &pendingTimers_})
         for (auto& t : *list)
-            if (t.target == target) t.dead = true;
-    needsCompact_ = true;
+            if (t.target == target && !t.dead) {
+                t.dead = true;
+                needsCompact_ = true; // only then: every node that dies comes through here
+            }
     paused_.erase(target);
     if (!updating_) compact();
 }

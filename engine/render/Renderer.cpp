@@ -15,7 +15,7 @@ constexpr int kMaxQuadsPerRun = 8192;
 
 Renderer::Renderer(RenderBackend* backend) : backend_(backend)
 {
-    vertices_.reserve(4 * 1024);
+    vertices_.resize(4 * 1024);
     // Indices never change: quad i uses vertices 4i..4i+3 as two triangles.
     indices_.resize(6 * kMaxQuadsPerRun);
     for (int i = 0; i < kMaxQuadsPerRun; ++i) {
@@ -79,31 +79,60 @@ void Renderer::beginFrame(Color4B clear)
     if (h != outHeight_ || (design_.width > 0 && static_cast<float>(w) / design_.width != toPixelX_))
         setDesignSize(design_);
     current_ = RenderStats();
-    vertices_.clear();
+    vertexCount_ = 0;
     runTexture_ = nullptr;
     runQuads_ = 0;
     backend_->beginFrame(clear);
 }
 
-void Renderer::writeVertex(const QuadVertex& v, float, float)
+void Renderer::writeVertex(RenderVertex& out, const QuadVertex& v) const
 {
     Color4B c = v.color;
     if (globalAlpha_ < 1) c.a = static_cast<uint8_t>(static_cast<float>(c.a) * globalAlpha_);
-    vertices_.push_back({v.pos.x * toPixelX_, (design_.height - v.pos.y) * toPixelY_, c, v.u, v.v});
+    out = {v.pos.x * toPixelX_, (design_.height - v.pos.y) * toPixelY_, c, v.u, v.v};
+}
+
+RenderVertex* Renderer::appendQuad(const Texture2D* texture, BlendFunc blend)
+{
+    if (blend != lastBlend_) {
+        lastBlend_ = blend;
+        lastMode_ = modeFor(blend);
+    }
+    BlendMode mode = lastMode_;
+    if (runQuads_ > 0 && (texture != runTexture_ || mode != runMode_ || runQuads_ >= kMaxQuadsPerRun)) flush();
+    runTexture_ = texture;
+    runMode_ = mode;
+    // Written in place: the storage only grows, so a steady frame allocates nothing.
+    if (vertexCount_ + 4 > vertices_.size()) vertices_.resize(std::max(vertices_.size() * 2, vertexCount_ + 4));
+    RenderVertex* out = vertices_.data() + vertexCount_;
+    vertexCount_ += 4;
+    ++runQuads_;
+    ++current_.quads;
+    return out;
 }
 
 void Renderer::addQuad(const Texture2D* texture, BlendFunc blend, const Quad& quad)
 {
-    BlendMode mode = modeFor(blend);
-    if (runQuads_ > 0 && (texture != runTexture_ || mode != runMode_ || runQuads_ >= kMaxQuadsPerRun)) flush();
-    runTexture_ = texture;
-    runMode_ = mode;
-    writeVertex(quad.bl, 1, 1);
-    writeVertex(quad.br, 1, 1);
-    writeVertex(quad.tl, 1, 1);
-    writeVertex(quad.tr, 1, 1);
-    ++runQuads_;
-    ++current_.quads;
+    RenderVertex* out = appendQuad(texture, blend);
+    writeVertex(out[0], quad.bl);
+    writeVertex(out[1], quad.br);
+    writeVertex(out[2], quad.tl);
+    writeVertex(out[3], quad.tr);
+}
+
+void Renderer::addQuad(const Texture2D* texture, BlendFunc blend, const Quad& local, const AffineTransform& m,
+                       Color4B color)
+{
+    RenderVertex* out = appendQuad(texture, blend);
+    if (globalAlpha_ < 1) color.a = static_cast<uint8_t>(static_cast<float>(color.a) * globalAlpha_);
+    // Node space straight to output pixels in one affine step (y flipped).
+    const float a = m.a * toPixelX_, c = m.c * toPixelX_, tx = m.tx * toPixelX_;
+    const float b = -m.b * toPixelY_, d = -m.d * toPixelY_, ty = (design_.height - m.ty) * toPixelY_;
+    const QuadVertex* corners[4] = {&local.bl, &local.br, &local.tl, &local.tr};
+    for (int k = 0; k < 4; ++k) {
+        const QuadVertex& q = *corners[k];
+        out[k] = {a * q.pos.x + c * q.pos.y + tx, b * q.pos.x + d * q.pos.y + ty, color, q.u, q.v};
+    }
 }
 
 const Texture2D* Renderer::whiteTexture()
@@ -129,9 +158,9 @@ void Renderer::flush()
 {
     if (runQuads_ == 0) return;
     backend_->drawGeometry(runTexture_ ? runTexture_->backendHandle() : nullptr, runMode_, vertices_.data(),
-                           static_cast<int>(vertices_.size()), indices_.data(), runQuads_ * 6);
+                           static_cast<int>(vertexCount_), indices_.data(), runQuads_ * 6);
     ++current_.drawCalls;
-    vertices_.clear();
+    vertexCount_ = 0;
     runQuads_ = 0;
 }
 

@@ -46,6 +46,9 @@ public:
     void beginFrame(Color4B clear = Color4B(0, 0, 0, 255));
     /// Appends one quad; a new texture or blend mode starts a new run.
     void addQuad(const Texture2D* texture, BlendFunc blend, const Quad& quad);
+    /// Appends a quad given in node space: its corners go through `toWorld`, all in `color`.
+    void addQuad(const Texture2D* texture, BlendFunc blend, const Quad& local, const AffineTransform& toWorld,
+                 Color4B color);
     /// Appends a solid quad (lines, colour layers) drawn with the white texture.
     void addSolidQuad(BlendFunc blend, const Quad& quad);
     /// Sends the pending run to the backend.
@@ -70,13 +73,19 @@ public:
     const Texture2D* whiteTexture();
 
 private:
-    void writeVertex(const QuadVertex& v, float uScale, float vScale);
+    /// One corner in output pixels, with the global alpha applied.
+    void writeVertex(RenderVertex& out, const QuadVertex& v) const;
+    /// Room for one more quad in the current run (flushing first if it must change).
+    RenderVertex* appendQuad(const Texture2D* texture, BlendFunc blend);
 
     RenderBackend* backend_;
     Size design_{480, 800};
     float toPixelX_ = 1, toPixelY_ = 1;
     int outHeight_ = 800;
-    std::vector<RenderVertex> vertices_;
+    std::vector<RenderVertex> vertices_; // storage for the run; the first vertexCount_ are in use
+    std::size_t vertexCount_ = 0;
+    BlendFunc lastBlend_ = BlendFunc::alphaNonPremultiplied(); // runs share a blend: map it once
+    BlendMode lastMode_ = BlendMode::Alpha;
     std::vector<int> indices_;
     const Texture2D* runTexture_ = nullptr;
     BlendMode runMode_ = BlendMode::Alpha;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 
@@ -33,9 +34,17 @@ public:
 
 private:
     SdlRenderBackend() = default;
+    /// Rewrites a batch for SDL's software renderer into the scratch buffers
+    /// where it would otherwise draw wrongly; false when it draws right as it is.
+    bool adaptForSoftware(BackendTexture texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                          int indexCount);
+
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // offscreen target, or null for a window
     bool present_ = false;
+    bool software_ = false; // SDL's software renderer copies axis-aligned quads as rectangles
+    std::vector<RenderVertex> scratchVertices_;
+    std::vector<int> scratchIndices_;
 };
 
 /// Writes RGBA rows (top to bottom) to a PNG file; false with a log line on failure.

@@ -367,11 +367,16 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
 {
     if (!visible_) return;
     worldTransform_ = nodeToParentTransform().concat(parentTransform);
-    displayedOpacity_ = cascadeOpacity_ ? static_cast<uint8_t>(opacity_ * parentOpacity / 255) : opacity_;
-    displayedColor_ = cascadeColor_ ? Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
-                                              static_cast<uint8_t>(color_.g * parentColor.g / 255),
-                                              static_cast<uint8_t>(color_.b * parentColor.b / 255))
-                                    : color_;
+    // The parent decides what it passes down (255 and white when it does not
+    // cascade), so a child needs no setting of its own to fade with its parent.
+    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
+                              static_cast<uint8_t>(color_.g * parentColor.g / 255),
+                              static_cast<uint8_t>(color_.b * parentColor.b / 255));
+    if (children_.empty()) {
+        draw(renderer); // most sprites are leaves
+        return;
+    }
     sortAllChildren();
     visitChildren(renderer, true);
     draw(renderer);
@@ -381,10 +386,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
 void Node::visitChildren(Renderer& renderer, bool negative)
 {
     const auto& items = children_.raw();
+    uint8_t passOpacity = cascadeOpacity_ ? displayedOpacity_ : 255;
     Color3B passColor = cascadeColor_ ? displayedColor_ : Color3B::white();
     for (Node* c : items) {
         if ((c->zOrder_ < 0) != negative) continue;
-        c->visit(renderer, worldTransform_, displayedOpacity_, passColor);
+        c->visit(renderer, worldTransform_, passOpacity, passColor);
     }
 }
 

@@ -95,14 +95,14 @@ public:
     void* getUserData() const { return userData_; }
 
     // --- colour and opacity ----------------------------------------------
-    /// Own opacity 0..255; it multiplies into children unless cascading is off.
+    /// Own opacity 0..255; it multiplies into children unless this node's cascading is off.
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t getOpacity() const { return opacity_; }
     /// Opacity after the ancestors' cascade, as of the last draw.
     uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    /// Tint; cascades to children only when colour cascading is on.
+    /// Tint; cascades to children only when this node's colour cascading is on.
     virtual void setColor(const Color3B& color) { color_ = color; }
     const Color3B& getColor() const { return color_; }
     const Color3B& getDisplayedColor() const { return displayedColor_; }

@@ -218,14 +218,8 @@ void Sprite::draw(Renderer& renderer)
 {
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
     if (quadDirty_) rebuildLocalQuad();
-    const AffineTransform& m = worldTransform_;
-    Color4B color(displayedColor_, displayedOpacity_);
-    Quad q = local_;
-    for (QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-        v->pos = m.apply(v->pos);
-        v->color = color;
-    }
-    renderer.addQuad(texture_, batch_ ? batch_->getBlendFunc() : blend_, q);
+    renderer.addQuad(texture_, batch_ ? batch_->getBlendFunc() : blend_, local_, worldTransform_,
+                     Color4B(displayedColor_, displayedOpacity_));
 }
 
 } // namespace engine

@@ -86,3 +86,76 @@ TEST(RefPtr, HoldsOneReference)
     }
     EXPECT_EQ(deaths, 1);
 }
+
+TEST(Ref, LiveObjectCountFollowsCreationAndDestruction)
+{
+    int deaths = 0;
+    long before = Ref::liveObjectCount();
+    auto* a = new Probe(&deaths);
+    auto* b = new Probe(&deaths);
+    EXPECT_EQ(Ref::liveObjectCount(), before + 2);
+    a->release();
+    b->autorelease();
+    EXPECT_EQ(Ref::liveObjectCount(), before + 1) << "autoreleased objects live until the drain";
+    EXPECT_TRUE(AutoreleasePool::instance().contains(b));
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(Ref::liveObjectCount(), before);
+}
+
+TEST(Ref, ObjectAutoreleasedTwiceNeedsTwoReferences)
+{
+    int deaths = 0;
+    auto* p = new Probe(&deaths);
+    p->retain();
+    p->autorelease();
+    p->autorelease();
+    EXPECT_EQ(AutoreleasePool::instance().pendingCount(), 2u);
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(RefVector, WalkingByIndexWhileSwapRemovingVisitsEveryElementOnce)
+{
+    // The battle lists are walked like this: on removal the index stays put.
+    int deaths = 0;
+    RefVector<Probe> v;
+    for (int i = 0; i < 6; ++i) {
+        auto* p = new Probe(&deaths);
+        v.pushBack(p);
+        p->release();
+    }
+    std::vector<Probe*> order(v.begin(), v.end());
+    std::vector<Probe*> seen;
+    for (std::size_t i = 0; i < v.size();) {
+        seen.push_back(v[i]);
+        if (seen.size() % 2 == 1) v.swapRemove(i);
+        else ++i;
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(v.size(), 3u);
+    EXPECT_EQ(deaths, 3);
+    v.clear();
+    EXPECT_EQ(deaths, 6);
+}
+
+TEST(RefVector, CopiesShareElementsWithTheirOwnReferences)
+{
+    int deaths = 0;
+    auto* p = new Probe(&deaths);
+    {
+        RefVector<Probe> a;
+        a.pushBack(p);
+        a.pushBack(nullptr);
+        EXPECT_EQ(a.size(), 1u);
+        RefVector<Probe> b = a;
+        EXPECT_EQ(p->getReferenceCount(), 3u);
+        b = b;
+        a.insert(0, p);
+        EXPECT_EQ(a.indexOf(p), 0);
+        EXPECT_TRUE(a.eraseObject(p));
+        EXPECT_FALSE(RefVector<Probe>().eraseObject(p));
+    }
+    EXPECT_EQ(p->getReferenceCount(), 1u);
+    p->release();
+    EXPECT_EQ(deaths, 1);
+}

@@ -1,0 +1,110 @@
+#include "CoreBenchSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Director.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Layer.h"
+
+// Counting allocations is how the benchmarks check that a steady frame
+// allocates nothing; the replacement forwards to malloc.
+namespace {
+std::atomic<std::size_t> g_allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    std::abort();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace core_bench {
+
+std::size_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+void TeeBackend::beginFrame(engine::Color4B clear)
+{
+    recording_ = capturing_;
+    capturing_ = false;
+    if (recording_) calls_.clear();
+    callsInFrame_ = 0;
+    next_->beginFrame(clear);
+}
+
+void TeeBackend::drawGeometry(engine::BackendTexture texture, engine::BlendMode mode,
+                              const engine::RenderVertex* vertices, int vertexCount, const int* indices,
+                              int indexCount)
+{
+    ++callsInFrame_;
+    if (recording_)
+        calls_.push_back({texture, mode, std::vector<engine::RenderVertex>(vertices, vertices + vertexCount),
+                          std::vector<int>(indices, indices + indexCount)});
+    next_->drawGeometry(texture, mode, vertices, vertexCount, indices, indexCount);
+}
+
+HeadlessEngine::HeadlessEngine(Output output)
+{
+    engine::Director& d = engine::Director::getInstance();
+    d.reset();
+    engine::RenderBackend* target = nullptr;
+    if (output == Output::Offscreen) {
+        sdl_.reset(engine::SdlRenderBackend::createOffscreen(480, 800));
+        target = sdl_.get();
+    } else {
+        null_ = std::make_unique<engine::NullRenderBackend>(480, 800);
+        target = null_.get();
+    }
+    tee_ = std::make_unique<TeeBackend>(target);
+    renderer_ = std::make_unique<engine::Renderer>(tee_.get());
+    d.setFrameSize(480, 800);
+    d.setDesignResolutionSize(480, 800, engine::Director::ResolutionPolicy::ExactFit);
+    d.setRenderer(renderer_.get());
+    d.setFixedTimeStep(true);
+    d.startAnimation();
+    scene_ = engine::Scene::create();
+    d.runWithScene(scene_);
+}
+
+HeadlessEngine::~HeadlessEngine()
+{
+    if (sheet_) sheet_->release();
+    engine::Director& d = engine::Director::getInstance();
+    d.reset();
+    d.setRenderer(nullptr);
+    renderer_.reset();
+    engine::AutoreleasePool::instance().drain();
+}
+
+engine::Texture2D* HeadlessEngine::sheet()
+{
+    if (!sheet_) {
+        std::vector<uint8_t> pixels(256 * 256 * 4);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                uint8_t* p = &pixels[static_cast<std::size_t>(y * 256 + x) * 4];
+                int cell = (y / 32) * 8 + x / 32;
+                p[0] = static_cast<uint8_t>(cell * 4);
+                p[1] = static_cast<uint8_t>(x * 7 + y);
+                p[2] = static_cast<uint8_t>(255 - y);
+                // A soft round edge, so blending does real work.
+                int dx = x % 32 - 16, dy = y % 32 - 16;
+                p[3] = static_cast<uint8_t>(dx * dx + dy * dy < 196 ? 255 : 96);
+            }
+        sheet_ = engine::Texture2D::createWithPixels(256, 256, pixels.data(), renderer_.get());
+        sheet_->retain();
+    }
+    return sheet_;
+}
+
+void HeadlessEngine::frame() { engine::Director::getInstance().mainLoop(1.0f / 60.0f); }
+
+} // namespace core_bench

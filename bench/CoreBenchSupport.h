@@ -1,0 +1,98 @@
+#pragma once
+// Shared pieces of the engine-core benchmarks: a headless director set up
+// the way the game runs it, a count of heap allocations, and a stopwatch.
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+class Renderer;
+class Scene;
+class SdlRenderBackend;
+class Texture2D;
+} // namespace engine
+
+namespace core_bench {
+
+/// Heap allocations made through operator new so far in this process.
+std::size_t allocationCount();
+
+// Passes everything to another backend and, while asked to, keeps a copy of
+// the geometry of each draw call (what the renderer hands over).
+class TeeBackend : public engine::RenderBackend {
+public:
+    explicit TeeBackend(engine::RenderBackend* next) : next_(next) {}
+    engine::BackendTexture createTexture(int w, int h, const uint8_t* rgba) override { return next_->createTexture(w, h, rgba); }
+    void destroyTexture(engine::BackendTexture t) override { next_->destroyTexture(t); }
+    void beginFrame(engine::Color4B clear) override;
+    void drawGeometry(engine::BackendTexture texture, engine::BlendMode mode, const engine::RenderVertex* vertices,
+                      int vertexCount, const int* indices, int indexCount) override;
+    void endFrame() override { next_->endFrame(); }
+    void outputSize(int& w, int& h) const override { next_->outputSize(w, h); }
+    bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h) override { return next_->readPixels(rgba, w, h); }
+
+    struct Call {
+        engine::BackendTexture texture;
+        engine::BlendMode mode;
+        std::vector<engine::RenderVertex> vertices;
+        std::vector<int> indices;
+    };
+    /// Keeps the calls of the next frame.
+    void captureNextFrame() { capturing_ = true; }
+    const std::vector<Call>& captured() const { return calls_; }
+    int callsLastFrame() const { return callsInFrame_; }
+
+private:
+    engine::RenderBackend* next_;
+    bool capturing_ = false, recording_ = false;
+    std::vector<Call> calls_;
+    int callsInFrame_ = 0;
+};
+
+// The director on a headless backend for one benchmark: the offscreen SDL
+// software renderer (real pixels) or the null one (CPU side only).
+class HeadlessEngine {
+public:
+    enum class Output { Offscreen, Null };
+    explicit HeadlessEngine(Output output);
+    ~HeadlessEngine();
+    HeadlessEngine(const HeadlessEngine&) = delete;
+    HeadlessEngine& operator=(const HeadlessEngine&) = delete;
+
+    engine::Scene* scene() const { return scene_; }
+    engine::Renderer& renderer() { return *renderer_; }
+    TeeBackend& tee() { return *tee_; }
+    /// The SDL backend (offscreen output only).
+    engine::SdlRenderBackend* sdl() const { return sdl_.get(); }
+    /// A 256 x 256 sheet with a distinct pattern in every 32 x 32 cell.
+    engine::Texture2D* sheet();
+    /// One director frame at 60 fps.
+    void frame();
+
+private:
+    std::unique_ptr<engine::SdlRenderBackend> sdl_;
+    std::unique_ptr<engine::RenderBackend> null_;
+    std::unique_ptr<TeeBackend> tee_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    engine::Scene* scene_ = nullptr;
+    engine::Texture2D* sheet_ = nullptr;
+};
+
+// Adds up the time of the sections it measures.
+class Stopwatch {
+public:
+    void start() { t0_ = std::chrono::steady_clock::now(); }
+    void stop() { total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count(); ++laps_; }
+    double seconds() const { return total_; }
+    double perLap() const { return laps_ ? total_ / static_cast<double>(laps_) : 0; }
+
+private:
+    std::chrono::steady_clock::time_point t0_;
+    double total_ = 0;
+    long laps_ = 0;
+};
+
+} // namespace core_bench

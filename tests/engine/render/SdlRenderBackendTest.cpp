@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/platform/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "support/AtlasWriter.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+#include "support/TestImages.h"
+
+using namespace engine;
+using testing_support::Frame;
+using testing_support::describe;
+using testing_support::near;
+
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color4B kWhite(255, 255, 255, 255);
+
+// The test art: an upright 8 x 16 picture with a different colour in each quarter.
+Color4B quarter(int x, int y)
+{
+    bool right = x >= 4, bottom = y >= 8;
+    return bottom ? (right ? kWhite : kBlue) : (right ? kGreen : kRed);
+}
+
+class OffscreenFrame : public testing_support::OffscreenEngineTest {
+protected:
+    void SetUp() override
+    {
+        OffscreenEngineTest::SetUp();
+        root_ = std::make_unique<testing_support::ScopedResourceRoot>(dir_.path());
+        scene_ = startScene();
+    }
+    void TearDown() override
+    {
+        OffscreenEngineTest::TearDown();
+        root_.reset();
+    }
+    Frame capture()
+    {
+        Frame f;
+        Director::getInstance().captureNextFrame(&f.rgba, &f.width, &f.height);
+        runFrames(1);
+        return f;
+    }
+    /// Checks the colour at pixel (x, y), y counted from the top.
+    void expectPixel(const Frame& f, int x, int y, Color4B want)
+    {
+        Color4B got = f.at(x, y);
+        EXPECT_TRUE(near(got, want)) << "pixel (" << x << ", " << y << ") is " << describe(got) << ", expected "
+                                     << describe(want);
+    }
+    /// Checks the four quarters of the test art drawn upright, `scale` pixels per art pixel, centred at `centre`.
+    void expectUprightArt(const Frame& f, Vec2 centre, int scale)
+    {
+        int left = static_cast<int>(centre.x) - 4 * scale, top = 800 - static_cast<int>(centre.y) - 8 * scale;
+        for (int ay = 0; ay < 16; ++ay)
+            for (int ax = 0; ax < 8; ++ax) {
+                SCOPED_TRACE("art pixel " + std::to_string(ax) + "," + std::to_string(ay));
+                expectPixel(f, left + ax * scale + scale / 2, top + ay * scale + scale / 2, quarter(ax, ay));
+            }
+        expectPixel(f, left - 1, top + 8 * scale, kBlack);
+        expectPixel(f, left + 8 * scale, top + 8 * scale, kBlack);
+        expectPixel(f, left + 4 * scale, top - 1, kBlack);
+        expectPixel(f, left + 4 * scale, top + 16 * scale, kBlack);
+    }
+
+    testing_support::TempDir dir_;
+    std::unique_ptr<testing_support::ScopedResourceRoot> root_;
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(OffscreenFrame, CapturedFrameHasTheDesignSize)
+{
+    Frame f = capture();
+    EXPECT_EQ(f.width, 480);
+    EXPECT_EQ(f.height, 800);
+    ASSERT_EQ(f.rgba.size(), 480u * 800 * 4);
+    expectPixel(f, 0, 0, kBlack);
+    expectPixel(f, 479, 799, kBlack);
+}
+
+TEST_F(OffscreenFrame, SolidSpriteCoversExactlyItsRectangleWithYUp)
+{
+    Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, kRed));
+    s->setPosition(100, 200); // centre; pixel rows grow downwards from the top
+    scene_->addChild(s);
+    Frame f = capture();
+    // Design x 90..110, y 190..210: pixel columns 90..109, rows 590..609.
+    for (int x : {90, 100, 109})
+        for (int y : {590, 600, 609}) expectPixel(f, x, y, kRed);
+    expectPixel(f, 89, 600, kBlack);
+    expectPixel(f, 110, 600, kBlack);
+    expectPixel(f, 100, 589, kBlack);
+    expectPixel(f, 100, 610, kBlack);
+    expectPixel(f, 100, 200, kBlack); // not mirrored to the top
+}
+
+TEST_F(OffscreenFrame, ImageFileDrawsWithItsTopRowsAtTheTop)
+{
+    ASSERT_TRUE(testing_support::writePng(dir_.file("art.png"), 8, 16, quarter));
+    Sprite* s = Sprite::create("art.png");
+    ASSERT_NE(s, nullptr);
+    s->setScale(4);
+    s->setPosition(240, 400);
+    scene_->addChild(s);
+    expectUprightArt(capture(), Vec2(240, 400), 4);
+}
+
+TEST_F(OffscreenFrame, RotatedAtlasFramesDrawUpright)
+{
+    // The packer stored the art turned a quarter clockwise at (20, 4): 16 wide, 8 high.
+    auto atlas = [](int x, int y) -> Color4B {
+        int ax = x - 20, ay = y - 4;
+        if (ax < 0 || ay < 0 || ax >= 16 || ay >= 8) return Color4B(255, 0, 255, 255);
+        // Turned clockwise: stored pixel (ax, ay) shows art pixel (ay, 15 - ax).
+        return quarter(ay, 15 - ax);
+    };
+    ASSERT_TRUE(testing_support::writePng(dir_.file("sheet.png"), 48, 24, atlas));
+    std::vector<testing_support::AtlasFrame> frames = {{"art.png", Rect(20, 4, 8, 16), true, Vec2(), Size()}};
+    for (int format : {2, 3}) {
+        SCOPED_TRACE("format " + std::to_string(format));
+        SpriteFrameCache::getInstance().removeAll();
+        dir_.write("sheet.plist", testing_support::atlasPlist(format, frames, "sheet.png", Size(48, 24)));
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist");
+        Sprite* s = Sprite::createWithSpriteFrameName("art.png");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getContentSize(), Size(8, 16));
+        s->setScale(4);
+        s->setPosition(240, 400);
+        scene_->addChild(s);
+        expectUprightArt(capture(), Vec2(240, 400), 4);
+        s->removeFromParent();
+    }
+}
+
+TEST_F(OffscreenFrame, NodeRotationTurnsTheArtClockwise)
+{
+    ASSERT_TRUE(testing_support::writePng(dir_.file("art.png"), 8, 16, quarter));
+    Sprite* s = Sprite::create("art.png");
+    s->setScale(4);
+    s->setRotation(90);
+    s->setPosition(240, 400);
+    scene_->addChild(s);
+    Frame f = capture();
+    // Turned clockwise the art is 64 wide and 32 high; its top-left (red) quarter is now top-right.
+    expectPixel(f, 240 + 16, 400 - 8, kRed);
+    expectPixel(f, 240 + 16, 400 + 8, kGreen);
+    expectPixel(f, 240 - 16, 400 - 8, kBlue);
+    expectPixel(f, 240 - 16, 400 + 8, kWhite);
+    expectPixel(f, 240, 400 - 20, kBlack);
+}
+
+TEST_F(OffscreenFrame, TurnedSpritesShowEveryTexelOfTheirArt)
+{
+    // A turned sprite goes through SDL's triangle rasteriser; every art pixel
+    // must still land where it belongs, none dropped or doubled. The art sits
+    // inside a larger sheet with a margin, as atlas frames do.
+    auto art = [](int x, int y) { return Color4B(static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 15), 200, 255); };
+    ASSERT_TRUE(testing_support::writePng(dir_.file("grid.png"), 16, 24, [&](int x, int y) {
+        bool inside = x >= 4 && x < 12 && y >= 4 && y < 20;
+        return inside ? art(x - 4, y - 4) : Color4B(255, 0, 255, 255);
+    }));
+    struct Case {
+        const char* name;
+        float rotation;
+        // Where art pixel (x, y) shows, in a grid of 3 x 3 screen blocks from the top-left of the turned sprite.
+        std::function<std::pair<int, int>(int, int)> cell;
+        int columns;
+    };
+    const Case cases[] = {
+        {"upright", 0, [](int x, int y) { return std::make_pair(x, y); }, 8},
+        {"quarter turn", 90, [](int x, int y) { return std::make_pair(15 - y, x); }, 16},
+        {"half turn", 180, [](int x, int y) { return std::make_pair(7 - x, 15 - y); }, 8},
+        {"three quarters", 270, [](int x, int y) { return std::make_pair(y, 7 - x); }, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* sheet = TextureCache::getInstance().addImage("grid.png");
+        ASSERT_NE(sheet, nullptr);
+        Sprite* s = Sprite::createWithTexture(sheet, Rect(4, 4, 8, 16));
+        s->setScale(3);
+        s->setRotation(c.rotation);
+        s->setPosition(240, 400);
+        scene_->addChild(s);
+        Frame f = capture();
+        int rows = 128 / c.columns; // the art has 128 pixels
+        int left = 240 - c.columns * 3 / 2, top = 400 - rows * 3 / 2;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x) {
+                auto [cx, cy] = c.cell(x, y);
+                SCOPED_TRACE("art pixel " + std::to_string(x) + "," + std::to_string(y));
+                expectPixel(f, left + cx * 3 + 1, top + cy * 3 + 1, art(x, y));
+            }
+        s->removeFromParent();
+    }
+}
+
+TEST_F(OffscreenFrame, AdditiveSpritesAddUpAndAlphaBlends)
+{
+    Sprite* red = Sprite::createWithTexture(solidTexture(40, 40, kRed));
+    Sprite* blue = Sprite::createWithTexture(solidTexture(40, 40, kBlue));
+    red->setPosition(100, 100);
+    blue->setPosition(120, 100);
+    blue->setBlendFunc(BlendFunc::additive());
+    Sprite* half = Sprite::createWithTexture(solidTexture(40, 40, kWhite));
+    half->setOpacity(128);
+    half->setPosition(300, 100);
+    scene_->addChild(red);
+    scene_->addChild(blue);
+    scene_->addChild(half);
+    Frame f = capture();
+    expectPixel(f, 90, 700, kRed);
+    expectPixel(f, 110, 700, Color4B(255, 0, 255, 255));
+    expectPixel(f, 135, 700, kBlue);
+    expectPixel(f, 300, 700, Color4B(128, 128, 128, 255));
+}
+
+TEST_F(OffscreenFrame, TintMultipliesTheTexture)
+{
+    Sprite* s = Sprite::createWithTexture(solidTexture(10, 10, kWhite));
+    s->setColor(Color3B(255, 128, 0));
+    s->setPosition(50, 50);
+    scene_->addChild(s);
+    expectPixel(capture(), 50, 750, Color4B(255, 128, 0, 255));
+}
+
+TEST_F(OffscreenFrame, PngWrittenFromAFrameReadsBackTheSame)
+{
+    Sprite* s = Sprite::createWithTexture(solidTexture(10, 10, kGreen));
+    s->setPosition(5, 795);
+    scene_->addChild(s);
+    Frame f = capture();
+    ASSERT_TRUE(savePng(dir_.file("shot.png"), f.rgba, f.width, f.height));
+    Sprite* shot = Sprite::create("shot.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getContentSize(), Size(480, 800));
+    expectPixel(f, 5, 5, kGreen);
+    EXPECT_FALSE(savePng("/nonexistent-dir/x.png", f.rgba, f.width, f.height));
+}
+
+} // namespace
