@@ -315,7 +315,8 @@ void screenMockups(const std::string& root, const std::string& out)
         m.sprite("game/play0.plist", "p_0_0_0.png", 115, 250);
         for (int i = 0; i < 5; ++i) m.sprite("bullet/gameBullet00.plist", "b0.png", 107 + (i % 2) * 16, 320 + i * 50);
         m.sprite(m2, "sel_card0.png", 240, 150);
-        m.sprite(m2, "butns0.png", 340, 60);
+        m.sprite(m2, "sel_go.png", 340, 60);
+        m.sprite(m2, "butns0.png", 340, 61);
         m.sprite(m0, "m_back.png", 95, 60);
         m.sprite(m2, "money_panel.png", 380, 750 - 60);
         saveMock(m, out, "mock_select.png");

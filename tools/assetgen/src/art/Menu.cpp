@@ -152,10 +152,16 @@ const char* const kPlaneTexts[3] = {"Weaving twin guns, side cannons and homing 
                                     "Locks on and melts one target at a time.",
                                     "Plasma bolts and wing drones with lasers."};
 
-Surface goButton(int plane, bool pressed)
+// The go button's label (its child image): the chosen plane's name, laid
+// over the plain button face "sel_go.png".
+Surface goLabel(int plane)
 {
-    const Tone tones[3] = {Tone::Cyan, Tone::Green, Tone::Violet};
-    return ui::button(220, 70, std::string("GO  ") + kPlaneNames[plane], tones[plane], pressed, 24);
+    const Color tints[3] = {Color::hex(0xbff6ff), Color::hex(0xc8ffd8), Color::hex(0xe8dcff)};
+    TextStyle ts = ui::label(24);
+    ts.bottom = tints[plane];
+    ts.outline = Color::hex(0x3a1a00);
+    ts.outlineWidth = 2.5;
+    return renderText(std::string("GO  ") + kPlaneNames[plane], ts);
 }
 
 Surface planeCard(int plane)
@@ -355,15 +361,15 @@ void buildMenu(Output& out)
     {
         // Plane selection and props pages.
         Atlas a("menu/menu2", Atlas::Kind::Png);
-        a.add("sel_title.png", ui::text("CHOOSE YOUR FIGHTER", ui::heading(34)));
+        a.add("sel_title.png", ui::text("CHOOSE YOUR FIGHTER", ui::heading(29)));
         a.add("sel_box.png", planeBox(false));
         a.add("sel_box_on.png", planeBox(true));
         for (int i = 1; i <= 10; ++i) a.add(fmt("guang%d.png", i), boxGlow(i));
         a.add("sel_frame.png", previewFrame());
-        a.add("sel_go.png", ui::button(220, 70, "GO", Tone::Orange, false, 28));
-        a.add("sel_go_down.png", ui::button(220, 70, "GO", Tone::Orange, true, 28));
+        a.add("sel_go.png", ui::button(220, 70, "", Tone::Orange, false));
+        a.add("sel_go_down.png", ui::button(220, 70, "", Tone::Orange, true));
         for (int p = 0; p < 3; ++p) {
-            a.add(fmt("butns%d.png", p), goButton(p, false));
+            a.add(fmt("butns%d.png", p), goLabel(p));
             a.add(fmt("sel_card%d.png", p), planeCard(p));
         }
         a.add("m_coin.png", resized(pickupIcon(0), 28, 28));
