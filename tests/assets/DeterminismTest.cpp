@@ -20,6 +20,16 @@ std::string readAll(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The second run's folder, removed however the test ends.
+struct ScratchFolder {
+    fs::path path;
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
 } // namespace
 #endif
 
@@ -30,7 +40,8 @@ TEST(Determinism, ASecondRunDrawsTheSameBytes)
 #else
     char pattern[] = "/tmp/ws-assetgen-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir(pattern);
+    ScratchFolder scratch{pattern};
+    const fs::path& dir = scratch.path;
     const std::string cmd = std::string("\"") + WS_ASSETGEN_BIN + "\" --out \"" + dir.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     size_t compared = 0;
@@ -44,6 +55,5 @@ TEST(Determinism, ASecondRunDrawsTheSameBytes)
         ++compared;
     }
     EXPECT_GT(compared, 60u);
-    fs::remove_all(dir);
 #endif
 }
