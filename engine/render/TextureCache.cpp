@@ -105,7 +105,10 @@ void TextureCache::addImageAsync(const std::string& fileName, Callback callback)
 
 void TextureCache::processAsyncLoads(bool wait)
 {
-    for (;;) {
+    // Only requests made before this frame boundary are due: one made from a
+    // completion call-back below waits for the next boundary.
+    std::size_t due = pendingAsyncLoads();
+    for (; due > 0; --due) {
         Request* r = nullptr;
         {
             std::unique_lock<std::mutex> lock(mutex_);

@@ -33,7 +33,8 @@ public:
     /// texture (null if it failed) once it is in.
     void addImageAsync(const std::string& fileName, Callback callback);
     /// Delivers finished background loads, oldest request first. With `wait`
-    /// the main thread waits until every request made so far is finished.
+    /// the main thread waits until every request made before the call is
+    /// finished; requests made by the call-backs are left for the next call.
     void processAsyncLoads(bool wait);
     /// Number of background requests not yet delivered.
     std::size_t pendingAsyncLoads() const;

@@ -2,6 +2,7 @@
 
 #include "effects/Particles.h"
 #include "enemies/EnemySpriteBase.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
 #include "support/EngineFixture.h"
@@ -63,6 +64,11 @@ protected:
         scene->addChild(layers.up, 1);
         tex = solidTexture(32, 32, Color4B(255, 255, 255, 255));
     }
+    void TearDown() override
+    {
+        tex.reset(); // before the fixture checks that nothing outlived the test
+        EngineTest::TearDown();
+    }
     /// A unit of w x h at p, on stage in the upper layer.
     Unit* place(Vec2 p, float w = 20, float h = 20)
     {
@@ -72,7 +78,7 @@ protected:
         return u;
     }
     TwoLayers layers;
-    Texture2D* tex = nullptr;
+    RefPtr<Texture2D> tex; // held: the frames drain the autorelease pool
 };
 
 TEST_F(EnemySpriteBaseTest, TheScreenBoxHidesOrRemovesUnitsOutsideIt)
@@ -130,8 +136,9 @@ TEST_F(EnemySpriteBaseTest, GluedEffectsGoToTheirLayerAndFollowAtTheirOffset)
         u->setPosition(200, 300);
         runFrames(1);
         EXPECT_EQ(e->getPosition(), Vec2(210, 290));
-        u->removeFromParent();
+        // The emitter first: the unit's end may take the emitter with it.
         e->removeFromParent();
+        u->removeFromParent();
     }
 }
 

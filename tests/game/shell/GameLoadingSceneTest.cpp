@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/GameLayer.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
@@ -215,7 +216,7 @@ TEST_F(ShellTest, TouchesDuringTheFirstLoadAreIgnored)
     CountingHandler handler;
     Director::getInstance().getTouchDispatcher().addTargetedDelegate(&handler, 0, true);
     launch();
-    Touch* t = Touch::create(1, Vec2(100, 100));
+    RefPtr<Touch> t(Touch::create(1, Vec2(100, 100))); // outlives the frames' pool drains
     Director::getInstance().getTouchDispatcher().dispatch(TouchDispatcher::Phase::Began, t);
     EXPECT_EQ(handler.began, 0);
     ASSERT_GE(framesUntilShown(0), 0);
