@@ -39,6 +39,8 @@ public:
     virtual void endFrame() = 0;
     /// Output size in pixels.
     virtual void outputSize(int& width, int& height) const = 0;
+    /// Limits drawing to a rectangle of output pixels (origin top-left); `enabled` false lifts the limit.
+    virtual void setClipRect(bool enabled, int x, int y, int width, int height) {}
     /// Reads the last finished frame as RGBA rows top to bottom; false if the backend keeps no pixels.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
 };

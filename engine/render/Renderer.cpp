@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/NullRenderBackend.h"
@@ -82,7 +83,48 @@ void Renderer::beginFrame(Color4B clear)
     vertexCount_ = 0;
     runTexture_ = nullptr;
     runQuads_ = 0;
+    if (!clips_.empty()) {
+        clips_.clear();
+        backend_->setClipRect(false, 0, 0, 0, 0);
+    }
     backend_->beginFrame(clear);
+}
+
+void Renderer::pushClip(const Rect& designRect)
+{
+    Rect r = designRect;
+    if (!clips_.empty()) {
+        const Rect& outer = clips_.back();
+        float x0 = std::max(r.getMinX(), outer.getMinX()), y0 = std::max(r.getMinY(), outer.getMinY());
+        float x1 = std::min(r.getMaxX(), outer.getMaxX()), y1 = std::min(r.getMaxY(), outer.getMaxY());
+        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    flush(); // what came before is not limited
+    clips_.push_back(r);
+    applyClip();
+}
+
+void Renderer::popClip()
+{
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip()
+{
+    if (clips_.empty()) {
+        backend_->setClipRect(false, 0, 0, 0, 0);
+        return;
+    }
+    const Rect& r = clips_.back();
+    // Design y runs up, pixel rows run down; round outwards to whole pixels.
+    int x0 = static_cast<int>(std::floor(r.getMinX() * toPixelX_));
+    int x1 = static_cast<int>(std::ceil(r.getMaxX() * toPixelX_));
+    int top = static_cast<int>(std::floor((design_.height - r.getMaxY()) * toPixelY_));
+    int bottom = static_cast<int>(std::ceil((design_.height - r.getMinY()) * toPixelY_));
+    backend_->setClipRect(true, x0, top, std::max(0, x1 - x0), std::max(0, bottom - top));
 }
 
 void Renderer::writeVertex(RenderVertex& out, const QuadVertex& v) const

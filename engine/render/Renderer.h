@@ -56,6 +56,10 @@ public:
     /// Flushes and finishes the frame; with `capture` the pixels are read first.
     void endFrame(std::vector<uint8_t>* capture = nullptr, int* width = nullptr, int* height = nullptr);
 
+    /// Draws only inside `designRect` (intersected with the current limit) until the matching popClip.
+    void pushClip(const Rect& designRect);
+    void popClip();
+
     /// Multiplies every vertex alpha until reset (transitions fade whole scenes).
     void setGlobalAlpha(float alpha) { globalAlpha_ = alpha; }
     float globalAlpha() const { return globalAlpha_; }
@@ -93,6 +97,8 @@ private:
     float globalAlpha_ = 1;
     RenderStats current_, last_;
     Texture2D* white_ = nullptr;
+    std::vector<Rect> clips_; // design-space limits, innermost last
+    void applyClip();
 };
 
 } // namespace engine

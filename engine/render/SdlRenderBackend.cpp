@@ -189,6 +189,12 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
     return true;
 }
 
+void SdlRenderBackend::setClipRect(bool enabled, int x, int y, int width, int height)
+{
+    SDL_Rect r{x, y, width, height};
+    SDL_RenderSetClipRect(renderer_, enabled ? &r : nullptr);
+}
+
 void SdlRenderBackend::endFrame()
 {
     if (present_) SDL_RenderPresent(renderer_);

@@ -26,6 +26,7 @@ public:
     void beginFrame(Color4B clear) override;
     void drawGeometry(BackendTexture texture, BlendMode mode, const RenderVertex* vertices, int vertexCount,
                       const int* indices, int indexCount) override;
+    void setClipRect(bool enabled, int x, int y, int width, int height) override;
     void endFrame() override;
     void outputSize(int& width, int& height) const override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/Renderer.h"
 #include "engine/platform/Touch.h"
 #include "engine/ui/LayoutAnimationManager.h"
 
@@ -25,9 +26,10 @@ Color3B multiply(Color3B a, Color3B b)
             static_cast<uint8_t>(a.b * b.b / 255)};
 }
 
-// The renderer has no scissor: clipping containers instead skip widgets that
-// lie wholly outside them. Nested clips intersect, so this is a stack of
-// world rectangles for the draw in progress (drawing is single-threaded).
+// Clipping containers limit the renderer to their rectangle and also skip
+// widgets that lie wholly outside them, which saves drawing them at all.
+// Nested clips intersect, so this is a stack of world rectangles for the
+// draw in progress (drawing is single-threaded).
 std::vector<Rect>& clipStack()
 {
     static std::vector<Rect> stack;
@@ -260,7 +262,9 @@ void Widget::visit(Renderer& renderer, const AffineTransform& parentTransform, u
     }
     Rect mine = nodeToParentTransform().concat(parentTransform).apply(Rect(Vec2(), contentSize_));
     clipStack().push_back(clipStack().empty() ? mine : intersect(mine, clipStack().back()));
+    renderer.pushClip(mine); // children straddling the edge are cut at it
     Node::visit(renderer, parentTransform, parentOpacity, passed);
+    renderer.popClip();
     clipStack().pop_back();
 }
 

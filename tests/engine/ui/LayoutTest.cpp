@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/platform/Director.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/TouchGroup.h"
+#include "support/EngineFixture.h"
+#include "support/TestImages.h"
 #include "engine/ui/ImageView.h"
 
 using namespace engine;
@@ -72,6 +79,39 @@ TEST_F(LayoutTest, BackgroundColourAndImageFillThePanel)
     // Output pixels, origin top-left: the image covers 0..100 across and 750..800 down.
     EXPECT_FLOAT_EQ(image.corner(q, 1).x - image.corner(q, 0).x, 100);
     EXPECT_FLOAT_EQ(image.corner(q, 0).y - image.corner(q, 2).y, 50);
+}
+
+
+
+// Real pixels: a clipping panel cuts a child that straddles its edge.
+class LayoutClipPixelsTest : public testing_support::OffscreenEngineTest {};
+
+TEST_F(LayoutClipPixelsTest, AChildStraddlingTheEdgeIsCutAtIt)
+{
+    Texture2D* red = solidTexture(100, 100, Color4B(255, 0, 0, 255));
+    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::create(red, Rect(0, 0, 100, 100)), "red.png");
+    Scene* scene = startScene();
+    auto* gui = TouchGroup::create();
+    scene->addChild(gui);
+    Layout* panel = Layout::create();
+    panel->setPosition(100, 100);
+    panel->setSize(Size(200, 200));
+    panel->setClippingEnabled(true);
+    ImageView* block = ImageView::create("red.png");
+    block->setPosition(200, 100); // its right half lies outside the panel
+    panel->addChild(block);
+    gui->addWidget(panel);
+
+    testing_support::Frame f;
+    Director::getInstance().captureNextFrame(&f.rgba, &f.width, &f.height);
+    runFrames(1);
+    ASSERT_EQ(f.width, 480);
+    const Color4B black(0, 0, 0, 255), redPixel(255, 0, 0, 255);
+    EXPECT_TRUE(testing_support::near(f.at(290, 800 - 200), redPixel)) << "inside the panel";
+    EXPECT_TRUE(testing_support::near(f.at(310, 800 - 200), black)) << "cut at the panel's right edge";
+    EXPECT_TRUE(testing_support::near(f.at(255, 800 - 200), redPixel)) << "the part inside is whole";
+    gui->clearWidgets();
+    SpriteFrameCache::getInstance().removeAll();
 }
 
 } // namespace
