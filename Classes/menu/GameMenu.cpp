@@ -1,7 +1,5 @@
 #include "menu/GameMenu.h"
 
-#include <cstdio>
-
 #include "persistence/ShowTextData.h"
 
 GameMenu* GameMenu::create()
@@ -20,13 +18,7 @@ bool GameMenu::init()
     if (!GameBaseView::init()) return false;
     resList = {"menu/menu0.png", "menu/menu0.plist", "menu/menu1.jpg", "menu/menu1.plist",
                "menu/menu2.png", "menu/menu2.plist"};
-    for (int i = 0; i < 3; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "game/play%d.png", i);
-        resList.emplace_back(name);
-        std::snprintf(name, sizeof name, "game/play%d.plist", i);
-        resList.emplace_back(name);
-    }
+    addPlaneAtlases();
     for (const char* f : {"rateLayer/rateLayer0.png", "rateLayer/rateLayer0.plist", "rateLayer/rateLayer1.png",
                           "rateLayer/rateLayer1.plist", "rateLayer/rateLayer2.jpg", "rateLayer/rateLayer2.plist",
                           "bullet/gameBullet00.png", "bullet/gameBullet00.plist"})

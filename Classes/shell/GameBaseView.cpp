@@ -1,5 +1,7 @@
 #include "shell/GameBaseView.h"
 
+#include <cstdio>
+
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Director.h"
 #include "engine/render/TextureCache.h"
@@ -34,6 +36,17 @@ void GameBaseView::onExit()
         keypadRegistered_ = false;
     }
     Scene::onExit();
+}
+
+void GameBaseView::addPlaneAtlases()
+{
+    for (int i = 0; i < 3; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "game/play%d.png", i);
+        resList.emplace_back(name);
+        std::snprintf(name, sizeof name, "game/play%d.plist", i);
+        resList.emplace_back(name);
+    }
 }
 
 void GameBaseView::keyBackClicked() {}

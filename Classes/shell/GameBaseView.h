@@ -39,6 +39,8 @@ protected:
     /// Files to preload, in order: a name containing ".plist" is an atlas
     /// description (loaded at once), any other an image (loaded in the background).
     std::vector<std::string> resList;
+    /// Appends the three planes' images and atlases, each image before its atlas.
+    void addPlaneAtlases();
     int resIndex = -2;
     int stepIndex = -2;
 

@@ -1,7 +1,5 @@
 #include "shell/GameScene.h"
 
-#include <cstdio>
-
 #include "battle/GameLayer.h"
 #include "hud/HudLayer.h"
 
@@ -21,13 +19,7 @@ bool GameScene::init()
     if (!GameBaseView::init()) return false;
     // Each image comes before the atlas description that uses it.
     resList = {"map/m0.jpg", "map/sceneMap0.png", "map/sceneMap0.plist"};
-    for (int i = 0; i < 3; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "game/play%d.png", i);
-        resList.emplace_back(name);
-        std::snprintf(name, sizeof name, "game/play%d.plist", i);
-        resList.emplace_back(name);
-    }
+    addPlaneAtlases();
     for (const char* f : {"bullet/gameBullet01.jpg", "bullet/gameBullet01.plist", "bullet/gameBullet00.png",
                           "bullet/gameBullet00.plist", "enemy/enemyList.png", "enemy/enemyList.plist",
                           "gameIng/gameIng0.png", "gameIng/gameIng0.plist", "rateLayer/rateLayer0.png",
