@@ -103,7 +103,9 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName)
 {
-    return initWithSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(frameName));
+    // The cache has already said which frame is missing: one line is enough.
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    return frame && initWithSpriteFrame(frame);
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame)

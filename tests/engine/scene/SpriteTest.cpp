@@ -168,6 +168,10 @@ TEST_F(SpriteTest, SpriteFromAMissingFileIsNullWithALogLine)
     EXPECT_TRUE(logs.contains("no/such/image.png")) << logs.text();
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
+    logs.clear();
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("no_such_frame.png"), nullptr);
+    EXPECT_EQ(logs.lines().size(), 1u) << "one line names the missing frame:\n" << logs.text();
+    EXPECT_TRUE(logs.contains("no_such_frame.png"));
 }
 
 TEST_F(SpriteTest, SpriteFromAFileKeepsItsTextureAfterTheCacheDropsIt)
