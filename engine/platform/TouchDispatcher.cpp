@@ -95,6 +95,28 @@ void TouchDispatcher::compact()
     pendingStandard_.clear();
 }
 
+void TouchDispatcher::setDispatchEvents(bool on)
+{
+    if (dispatching_ && !on) cancelClaims();
+    dispatching_ = on;
+}
+
+void TouchDispatcher::cancelClaims()
+{
+    ++depth_;
+    for (std::size_t i = 0; i < targeted_.size(); ++i) {
+        std::vector<Touch*> claimed;
+        claimed.swap(targeted_[i].claimed);
+        Ref* owner = targeted_[i].owner;
+        if (owner) owner->retain();
+        for (Touch* t : claimed)
+            if (!targeted_[i].dead) targeted_[i].handler->onTouchCancelled(t);
+        if (owner) owner->release();
+    }
+    --depth_;
+    if (depth_ == 0) compact();
+}
+
 void TouchDispatcher::dispatch(Phase phase, Touch* touch)
 {
     if (!dispatching_ || !touch) return;

@@ -46,7 +46,9 @@ public:
     void removeAllDelegates();
     bool hasDelegate(const TargetedTouchHandler* handler) const;
 
-    void setDispatchEvents(bool on) { dispatching_ = on; }
+    /// Turning delivery off cancels every claimed touch first, so a drag in
+    /// progress ends cleanly instead of waiting for an end that is dropped.
+    void setDispatchEvents(bool on);
     bool isDispatchEvents() const { return dispatching_; }
 
     /// Delivers one touch event.
@@ -71,6 +73,7 @@ private:
     };
 
     void compact();
+    void cancelClaims();
     void insertSorted(Targeted t);
     void insertSorted(Standard s);
     void deliverTargeted(Phase phase, Touch* touch, bool& swallowed);

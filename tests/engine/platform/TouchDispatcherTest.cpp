@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/RefPtr.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/Touch.h"
 #include "engine/platform/TouchDispatcher.h"
@@ -110,6 +111,20 @@ TEST_F(TouchDispatcherTest, DeliveryOffDropsTouches)
     dispatcher().setDispatchEvents(true);
     tap();
     EXPECT_EQ(j_.size(), 3u);
+    dispatcher().removeAllDelegates();
+}
+
+TEST_F(TouchDispatcherTest, SwitchingDeliveryOffCancelsTouchesInProgress)
+{
+    Targeted a(&j_, "a", true);
+    dispatcher().addTargetedDelegate(&a, 0, true);
+    RefPtr<Touch> t(Touch::create(0, Vec2(50, 50)));
+    dispatcher().dispatch(Phase::Began, t);
+    dispatcher().setDispatchEvents(false); // a transition starts mid-drag
+    dispatcher().dispatch(Phase::Ended, t);
+    dispatcher().setDispatchEvents(true);
+    dispatcher().dispatch(Phase::Moved, t);
+    EXPECT_EQ(j_, (Journal{"a began", "a cancelled"})) << "the drag ends once, and the stale touch is forgotten";
     dispatcher().removeAllDelegates();
 }
 
