@@ -429,32 +429,32 @@ void drawLights(Surface& s, const std::vector<Rect>& parts, const std::vector<Pa
 
 Surface drawBody(int type, int size)
 {
-    BodySpec spec = bodySpec(type, size);
+    BodySpec body = bodySpec(type, size);
     const Color accent = kAccents[std::clamp(type, 0, 8)];
     const Color steel = kSteel[size].mix(accent, 0.06);
     Rng rng(fmt("body%d", type * 10 + size));
-    std::vector<Box> boxes = spec.boxes;
+    std::vector<Box> boxes = body.boxes;
     // Larger parts first, so the small ones sit on top with their own edges.
     std::stable_sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.w * a.h > b.w * b.h; });
     std::vector<Rect> parts;
     std::vector<PartKind> kinds;
     for (const Box& b : boxes) {
-        parts.push_back(toImage(b, spec.h));
+        parts.push_back(toImage(b, body.h));
         PartKind k = kindOf(b);
         if (size == 0 && k == PartKind::Wing) k = PartKind::SweptWing;
         kinds.push_back(k);
     }
     // Small fighters without a hull get a central pod, so every ship has a nose.
     if (size == 0 && std::none_of(kinds.begin(), kinds.end(), [](PartKind k) { return k == PartKind::Hull; })) {
-        double pw = spec.w * 0.3;
-        parts.push_back({spec.w / 2.0 - pw / 2, 2, pw, spec.h - 4.0});
+        double pw = body.w * 0.3;
+        parts.push_back({body.w / 2.0 - pw / 2, 2, pw, body.h - 4.0});
         kinds.push_back(PartKind::Hull);
     }
-    Surface s(spec.w, spec.h);
+    Surface s(body.w, body.h);
     connectParts(s, parts, steel);
     // Mounts off the hull get a beam to the nearest part.
-    for (size_t i = 0; i < spec.mounts.size(); ++i) {
-        double mx = spec.mounts[i].x, my = flipY(spec.mounts[i].y, spec.h);
+    for (size_t i = 0; i < body.mounts.size(); ++i) {
+        double mx = body.mounts[i].x, my = flipY(body.mounts[i].y, body.h);
         if (insideAny(parts, mx, my)) continue;
         size_t best = 0;
         double bd = 1e9;
@@ -466,8 +466,8 @@ Surface drawBody(int type, int size)
     }
     for (size_t i = 0; i < parts.size(); ++i) drawPart(s, parts[i], kinds[i], steel, accent, rng);
     drawEngines(s, parts, kinds, accent);
-    for (size_t i = 0; i < spec.mounts.size(); ++i)
-        drawMount(s, spec.mounts[i].x, flipY(spec.mounts[i].y, spec.h), mountRadius(type, size, static_cast<int>(i)),
+    for (size_t i = 0; i < body.mounts.size(); ++i)
+        drawMount(s, body.mounts[i].x, flipY(body.mounts[i].y, body.h), mountRadius(type, size, static_cast<int>(i)),
                   steel, accent);
     drawLights(s, parts, kinds, accent);
     return outlined(s, palette::ink.withAlpha(0.85), 1.2);
