@@ -13,6 +13,8 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/Animation.h"
 #include "game/battle/BattleFixture.h"
 #include "game/persistence/SaveDir.h"
 #include "hud/MapLayer.h"
@@ -354,6 +356,67 @@ TEST_F(GameLayerTest, ThePlanesAreEquippedByTheirTable)
         EXPECT_NE(layer->getPlayerBullet(), nullptr);
         EXPECT_NE(layer->getPlayerBullet3(), nullptr);
         endBattle();
+    }
+}
+
+// The frame numbers of one hero animation: row 0 or 1, from..to (either way), maybe ending on row 0 frame 0.
+struct HeroAnimationRow {
+    int row, from, to;
+    bool endsLevel;
+    float delay;
+};
+
+TEST_F(GameLayerTest, TheHeroAnimationsPlayTheirFramesInTableOrder)
+{
+    const HeroAnimationRow table[10] = {
+        {0, 0, 60, false, 0.02f}, {0, 60, 0, false, 0.02f}, {1, 1, 8, false, 0.01f},  {1, 8, 1, true, 0.01f},
+        {1, 44, 37, false, 0.01f}, {1, 37, 44, true, 0.01f}, {0, 16, 23, false, 0.01f}, {0, 23, 15, false, 0.01f},
+        {0, 59, 52, false, 0.01f}, {0, 52, 60, false, 0.01f},
+    };
+    const int plane = 1;
+    startBattle(plane);
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    auto frame = [&](int row, int n) {
+        return cache.getSpriteFrameByName("p_" + std::to_string(plane) + "_" + std::to_string(row) + "_" +
+                                          std::to_string(n) + ".png");
+    };
+    AnimationList* list = layer->getHero()->getAnimations();
+    ASSERT_EQ(list->size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(testing::Message() << "animation " << i);
+        const HeroAnimationRow& r = table[i];
+        std::vector<SpriteFrame*> expected;
+        int step = r.to >= r.from ? 1 : -1;
+        for (int n = r.from;; n += step) {
+            expected.push_back(frame(r.row, n));
+            if (n == r.to) break;
+        }
+        if (r.endsLevel) expected.push_back(frame(0, 0));
+        Animation* a = list->at(static_cast<std::size_t>(i));
+        ASSERT_NE(a, nullptr);
+        std::vector<SpriteFrame*> seen(a->getFrames().begin(), a->getFrames().end());
+        EXPECT_EQ(seen, expected);
+        EXPECT_FLOAT_EQ(a->getDelayPerUnit(), r.delay);
+    }
+}
+
+TEST_F(GameLayerTest, TwoEngineFlamesBurnUnderTheHero)
+{
+    startBattle(0);
+    Hero* hero = layer->getHero();
+    const Vec2 where[2] = {Vec2(36, 8), Vec2(63, 8)};
+    const bool haveFlames = FileUtils::getInstance().isFileExist("particle/p0.plist");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Node* flame = hero->getChildByTag(1000 + i);
+        if (!haveFlames) {
+            EXPECT_EQ(flame, nullptr);
+            continue;
+        }
+        ASSERT_NE(flame, nullptr);
+        EXPECT_NE(dynamic_cast<JoniyNode*>(flame), nullptr);
+        EXPECT_EQ(flame->getPosition(), where[i]);
+        EXPECT_EQ(flame->getZOrder(), -100);
     }
 }
 
