@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -301,6 +302,80 @@ TEST_F(HeroTest, ARevivedHeroIsWholeAndShieldedAtTheStart)
     runSeconds(0.2f);
     hero->beDamage(50);
     EXPECT_FLOAT_EQ(hero->getLifePoints(), hero->getLifeTotalPoints() - 50);
+}
+
+// The shields and the glow sit on the plane's centre; the shields glow
+// additively and are drawn upside down, the glow is drawn normally.
+TEST_F(HeroTest, ShieldsAndGlowSitOnThePlanesCentre)
+{
+    struct Case {
+        const char* name;
+        bool afterEntry; // wait for the entering shield to go first
+        std::function<void()> raise;
+    } cases[] = {
+        {"entering the stage", false, [] {}},
+        {"revival", true, [&] { hero->reLive(); }},
+        {"shield pickup", true, [&] { hero->doInvulnerability(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        endBattle();
+        startBattle(0);
+        hero = layer->getHero();
+        if (c.afterEntry) {
+            runSeconds(4.2f);
+            ASSERT_FALSE(hero->isInvulnerable());
+        }
+        c.raise();
+        ASSERT_TRUE(hero->isInvulnerable());
+        Size s = hero->getContentSize();
+        Vec2 centre(s.width * 0.5f, s.height * 0.5f);
+        Sprite* shield = nullptr;
+        Sprite* glow = nullptr;
+        for (Node* n : hero->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(n);
+            if (!sprite || dynamic_cast<ActionSprite*>(n)) continue;
+            if (sprite->getDisplayFrame() == frame("e15.png")) shield = sprite;
+            else if (sprite->numberOfRunningActions() > 0) glow = sprite;
+        }
+        ASSERT_NE(shield, nullptr);
+        EXPECT_TRUE(shield->isFlipY());
+        EXPECT_EQ(shield->getBlendFunc(), BlendFunc::additive());
+        EXPECT_EQ(shield->getPosition(), centre);
+        ASSERT_NE(glow, nullptr);
+        EXPECT_FALSE(glow->isFlipY());
+        EXPECT_EQ(glow->getBlendFunc(), BlendFunc::alphaNonPremultiplied());
+        EXPECT_EQ(glow->getPosition(), centre);
+    }
+}
+
+// The plane is ahead of ordinary handlers (priority 50) and keeps what it claims.
+TEST_F(HeroTest, ThePlaneTakesTouchesBeforeLaterHandlers)
+{
+    struct Counter : TargetedTouchHandler {
+        int began = 0;
+        bool onTouchBegan(Touch*) override
+        {
+            ++began;
+            return true;
+        }
+    };
+    struct Case {
+        const char* name;
+        int priority;
+        int seen;
+    } cases[] = {{"a handler ahead of the plane", 49, 1}, {"a handler behind the plane", 51, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counter counter;
+        TouchDispatcher& touches = Director::getInstance().getTouchDispatcher();
+        touches.addTargetedDelegate(&counter, c.priority, false);
+        touch(Phase::Began, 240, 300);
+        touch(Phase::Ended, 240, 300);
+        touches.removeDelegate(&counter);
+        EXPECT_EQ(counter.began, c.seen);
+        EXPECT_FALSE(hero->isDragging());
+    }
 }
 
 TEST_F(HeroTest, TheShieldPickupLastsEightSeconds)
