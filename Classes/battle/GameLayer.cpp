@@ -15,6 +15,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/DigitLabel.h"
+#include "engine/ui/UIHelper.h"
 #include "hud/HudLayer.h"
 #include "hud/MapLayer.h"
 #include "persistence/ShowTextData.h"
@@ -389,7 +391,14 @@ void GameLayer::reviveStep(float dt)
         gameFail();
         return;
     }
-    // The revive panel's count (label 61) is drawn by the panel of the outcome screens.
+    showReviveCount();
+}
+
+void GameLayer::showReviveCount()
+{
+    auto* root = dynamic_cast<ui::Widget*>(revivePanel);
+    auto* label = root ? dynamic_cast<ui::DigitLabel*>(ui::helper::seekWidgetByTag(root, kReviveCountTag)) : nullptr;
+    if (label) label->setStringValue(format("%d", reviveCountdown));
 }
 
 void GameLayer::otherLogic()

@@ -41,6 +41,8 @@ public:
     /// Seconds per step of the revive countdown, and where it starts.
     static constexpr float kReviveStepSeconds = 3;
     static constexpr int kReviveCountdownStart = 9;
+    /// Tag of the revive panel's countdown label.
+    static constexpr int kReviveCountTag = 61;
     /// Collision tests run on frames where this much time has built up.
     static constexpr float kTickSeconds = 0.02f;
 
@@ -144,6 +146,9 @@ public:
     void setScore(int s) { score = s; }
     int getRevivesLeft() const { return revivesLeft; }
     int getReviveCountdown() const { return reviveCountdown; }
+    /// The revive panel while it is open (a child of the HUD, not owned here), or null.
+    engine::Node* getRevivePanel() const { return revivePanel; }
+    void setRevivePanel(engine::Node* panel) { revivePanel = panel; }
     float getStateTimer() const { return stateTimer; }
     bool isCountdownHeld() const { return countdownHeld; }
     /// 1 on frames where collision tests run, else 0.
@@ -179,6 +184,7 @@ protected:
 private:
     void worldStep(float dt);
     void reviveStep(float dt);
+    void showReviveCount();
     void step(const char* name);
     void buySuperAttack();
     void showAura();

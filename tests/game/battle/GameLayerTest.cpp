@@ -15,6 +15,8 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Animation.h"
+#include "engine/ui/DigitLabel.h"
+#include "engine/ui/Layout.h"
 #include "game/battle/BattleFixture.h"
 #include "game/persistence/SaveDir.h"
 #include "hud/MapLayer.h"
@@ -138,14 +140,25 @@ TEST_F(GameLayerTest, TheReviveCountdownStepsEveryThreeSecondsAndEndsBelowZero)
     watchSteps();
     layer->gameOver();
     ASSERT_EQ(layer->getGameStatus(), kGameRevive);
+    // The panel's countdown label, as the revive layout carries it.
+    ui::Layout* panel = ui::Layout::create();
+    ui::DigitLabel* label = ui::DigitLabel::create();
+    label->setTag(61);
+    label->setStringValue("9");
+    panel->addChild(label);
+    hud->addChild(panel);
+    layer->setRevivePanel(panel);
     for (int shown = 9; shown >= 0; --shown) {
         SCOPED_TRACE(shown);
         EXPECT_EQ(layer->getReviveCountdown(), shown);
+        EXPECT_EQ(label->getStringValue(), std::to_string(shown));
         runFrames(192, kExactFrame); // exactly 3 s: no step yet
         EXPECT_EQ(layer->getReviveCountdown(), shown);
+        EXPECT_EQ(label->getStringValue(), std::to_string(shown));
         EXPECT_EQ(layer->getGameStatus(), kGameRevive);
         runFrames(1, kExactFrame);
     }
+    EXPECT_EQ(label->getStringValue(), "0") << "the step after 0 ends the battle instead of showing -1";
     EXPECT_EQ(layer->getGameStatus(), kGameFailed);
     EXPECT_TRUE(steps.empty()) << "the revive state freezes the battlefield";
 }
