@@ -338,6 +338,42 @@ TEST_F(MapLayerTest, MapChangesLoadTwoOrThreeImagesAtTheNextFrameBoundary)
     }
 }
 
+// The hurry that brings the switch ends once the new map is in view: when the
+// transition image comes below 500, or without one when the new front image
+// comes below 400.
+TEST_F(MapLayerTest, TheScrollCalmsDownAsTheNewMapComesIntoView)
+{
+    struct Case {
+        int from;
+        bool transition;
+    };
+    const Case cases[] = {{0, true}, {4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from map " + std::to_string(c.from));
+        freshStage();
+        MapLayer* map = addMap(c.from);
+        runFrames(20);
+        map->toChangeMapScene();
+        ASSERT_TRUE(runUntil(map, [&] { return map->getIsChangeIng(); }));
+        ASSERT_EQ(map->getTargetSpeed(), 500);
+        ASSERT_EQ(map->getTransitionMap() != nullptr, c.transition);
+        auto watched = [&] {
+            return c.transition ? map->getTransitionMap()->getPositionY() : map->getFrontMap()->getPositionY();
+        };
+        const float calmBelow = c.transition ? 500 : 400;
+        float last = watched();
+        ASSERT_GE(last, calmBelow);
+        for (int frame = 0; frame < 600 && map->getTargetSpeed() == 500; ++frame) {
+            last = watched();
+            runFrames(1);
+        }
+        ASSERT_EQ(map->getTargetSpeed(), 300);
+        EXPECT_GE(last, calmBelow) << "not a frame early";
+        EXPECT_LT(watched(), calmBelow);
+        EXPECT_TRUE(map->getIsChangeIng());
+    }
+}
+
 TEST_F(MapLayerTest, RequestsDuringAChangeOrAtTheLastMapAreIgnored)
 {
     MapLayer* map = addMap(7);
