@@ -117,15 +117,42 @@ TEST_F(ActionSpriteTest, HurtingWithDamageChangesNothing)
     EXPECT_FLOAT_EQ(u->getLifeTotalPoints(), 100);
 }
 
-TEST_F(ActionSpriteTest, ATouchUnitTakesItsShadowAlongWhenDestroyed)
+TEST_F(ActionSpriteTest, DestroyingAUnitTakesATouchShadowAlongButLeavesARidersOnTheHero)
 {
-    Unit* u = place();
-    EffectSprite* shadow = u->getShadow();
-    shadow->retain();
-    u->removeFromParent();
-    runFrames(1); // the creation reference goes with the frame
-    EXPECT_EQ(shadow->getParent(), nullptr);
-    shadow->release();
+    struct Case {
+        const char* name;
+        bool isTouch;
+        Node* shadowParentAfter;
+    } cases[] = {{"touch unit", true, nullptr}, {"rider", false, layer->getHero()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unit* u = place(c.isTouch);
+        EffectSprite* shadow = u->getShadow();
+        shadow->retain();
+        u->removeFromParent();
+        runFrames(1); // the creation reference goes with the frame
+        EXPECT_EQ(shadow->getParent(), c.shadowParentAfter);
+        shadow->removeFromParent();
+        shadow->release();
+    }
+}
+
+TEST_F(ActionSpriteTest, AnimatedUnitsIgnoreTheScreenBox)
+{
+    struct Case {
+        const char* name;
+        bool outType;
+    } cases[] = {{"hiding", false}, {"removing", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unit* u = place();
+        u->setOutType(c.outType);
+        u->setPosition(Vec2(600, 900)); // well outside -50..490 by -50..800
+        runFrames(3);
+        EXPECT_TRUE(u->isVisible());
+        EXPECT_EQ(u->getParent(), layer->getPlayerLayer());
+        u->removeFromParent();
+    }
 }
 
 TEST_F(ActionSpriteTest, PlayingAnAnimationThatIsNotThereDoesNothing)
