@@ -67,6 +67,7 @@ TEST_F(GameLayerTest, EnteringBuildsTheLayersInDrawingOrder)
     for (ActObj* slot : layer->getTargets()) {
         EXPECT_EQ(slot->getTarget(), nullptr);
         EXPECT_EQ(slot->getPart(), -2);
+        EXPECT_EQ(slot->getDistanceSq(), 9999999) << "a slot never used is farther than any free one";
     }
 }
 
