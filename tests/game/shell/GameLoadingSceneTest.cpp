@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/platform/Touch.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Transitions.h"
 #include "menu/GameMenu.h"
@@ -289,3 +291,62 @@ TEST(HostBridge, ExitGameCallsTheHostOnlyWhenItHasTheMethod)
 }
 
 } // namespace
+
+// The loading screen: a background with two additive highlights sweeping
+// across its bar, each half of the cycle a 0.625 s fade while sliding 75
+// points and a 73/24 s glide.
+TEST_F(ShellTest, TheLoadingScreenSweepsTwoHighlightsAcrossItsBar)
+{
+    FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS);
+    if (!FileUtils::getInstance().isFileExist("loading/load1.plist")) GTEST_SKIP() << "no generated art";
+    // No screen can be built, so the loading scene stays on stage.
+    GameLoadingScene::setScreenFactory([](int) -> GameBaseView* { return nullptr; });
+    launch();
+    GameLoadingScene* loading = GameLoadingScene::shareLoading();
+    ASSERT_EQ(loading->getChildrenCount(), 1u);
+    Node* layer = loading->getChildren()[0];
+    ASSERT_EQ(layer->getChildrenCount(), 1u);
+    auto* back = dynamic_cast<Sprite*>(layer->getChildren()[0]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getPosition(), Vec2(240, 400));
+    ASSERT_EQ(back->getChildrenCount(), 2u);
+    auto* first = dynamic_cast<Sprite*>(back->getChildren()[0]);
+    auto* second = dynamic_cast<Sprite*>(back->getChildren()[1]);
+    ASSERT_TRUE(first && second);
+    for (Sprite* s : {first, second}) EXPECT_EQ(s->getBlendFunc(), BlendFunc::additive());
+
+    const float glide = 73.0f / 24.0f;
+    // Actions start on the frame after they are run, so a sample may trail by
+    // one 1/64 s step: at most 75 * (1/64) / 0.625 points.
+    const float kLag = 2.0f;
+    struct Sample {
+        const char* when;
+        float t;
+        Vec2 first, second;
+        int firstOpacity;
+    };
+    const Sample samples[] = {
+        {"at the start", 0.0f, {174, 104}, {540, 22}, -1},
+        // The second glides back while the first fades in.
+        // 0.625 s is 60 of the 292 points the second one glides.
+        {"first faded in", 0.625f, {249, 104}, {480, 22}, 255},
+        {"first across the bar", 0.625f + glide, {540, 104}, {173, 22}, 255},
+        {"second faded back in", 1.25f + glide, {480, 104}, {248, 22}, -1},
+    };
+    float now = 0;
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.when);
+        while (now + 1e-4f < s.t) {
+            float step = std::min(1.0f / 64, s.t - now);
+            Director::getInstance().mainLoop(step);
+            now += step;
+        }
+        EXPECT_NEAR(first->getPosition().x, s.first.x, kLag);
+        EXPECT_NEAR(first->getPosition().y, s.first.y, 1e-3f);
+        EXPECT_NEAR(second->getPosition().x, s.second.x, kLag);
+        EXPECT_NEAR(second->getPosition().y, s.second.y, 1e-3f);
+        if (s.firstOpacity >= 0) {
+            EXPECT_NEAR(first->getOpacity(), s.firstOpacity, 8);
+        }
+    }
+}
