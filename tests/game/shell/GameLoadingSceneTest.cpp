@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Transitions.h"
+#include "hud/HudLayer.h"
 #include "menu/GameMenu.h"
 #include "shell/AppDelegate.h"
 #include "shell/ExitGame.h"
@@ -262,6 +263,43 @@ TEST_F(ShellTest, GoingToTheBackgroundDuringABattleLeavesItPaused)
     app.applicationWillEnterForeground();
     frames(5);
     EXPECT_EQ(battle->getGameLayer()->getGameStatus(), kGamePaused);
+}
+
+TEST_F(ShellTest, TheBattleSceneHoldsTheBattleUnderItsHudAndDropsItWhenLeaving)
+{
+    FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS);
+    launch();
+    GameLoadingScene::shareLoading()->changeScene(1);
+    GameScene* battle = nullptr;
+    for (int i = 0; i < 600 && !battle; ++i) {
+        frames(1);
+        battle = dynamic_cast<GameScene*>(Director::getInstance().getRunningScene());
+    }
+    ASSERT_NE(battle, nullptr);
+    GameLayer* layer = battle->getGameLayer();
+    HudLayer* hud = battle->getHudLayer();
+    ASSERT_TRUE(layer && hud);
+    EXPECT_EQ(layer->getParent(), battle);
+    EXPECT_EQ(hud->getParent(), battle);
+    EXPECT_EQ(layer->getZOrder(), 0);
+    EXPECT_EQ(hud->getZOrder(), 1) << "the HUD draws over the battlefield";
+    EXPECT_EQ(layer->getHud(), hud);
+    EXPECT_EQ(hud->getDelegate(), static_cast<SimpleDPadDelegate*>(layer));
+
+    // Held here past the cross-fade so it can be looked at off stage; the
+    // menu is built only once it is gone.
+    RefPtr<GameScene> keep(battle);
+    GameLoadingScene::shareLoading()->changeScene(0);
+    for (int i = 0; i < 600 && battle->isRunning(); ++i) frames(1);
+    ASSERT_FALSE(battle->isRunning());
+    EXPECT_EQ(battle->getGameLayer(), nullptr) << "a battle scene off stage holds no battle layer";
+    keep = nullptr;
+    bool menuShown = false;
+    for (int i = 0; i < 600 && !menuShown; ++i) {
+        frames(1);
+        menuShown = dynamic_cast<GameMenu*>(Director::getInstance().getRunningScene()) != nullptr;
+    }
+    EXPECT_TRUE(menuShown);
 }
 
 TEST_F(ShellTest, HooksDoNothingWhileTheLoadingSceneIsOnStage)
