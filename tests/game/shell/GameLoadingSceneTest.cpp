@@ -127,6 +127,36 @@ TEST_F(ShellTest, LaunchRunsTheLoadingSceneThenFadesToTheMenu)
     EXPECT_EQ(TestView::created, 1);
 }
 
+TEST_F(ShellTest, LaunchFixesTheDesignScreenAndTheFrameRate)
+{
+    useTestScreens({}, {});
+    Director& director = Director::getInstance();
+    director.setFrameSize(960, 1000); // a screen of another shape than the design
+    director.setDisplayStats(true);
+    launch();
+    EXPECT_EQ(director.getWinSize().width, 480);
+    EXPECT_EQ(director.getWinSize().height, 800);
+    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(director.isDisplayStats());
+    // Exact fit stretches both ways: the frame's corners are the design's.
+    struct Corner {
+        const char* name;
+        Vec2 pixels, points;
+    };
+    const Corner corners[] = {
+        {"top left", {0, 0}, {0, 800}},
+        {"bottom right", {960, 1000}, {480, 0}},
+        {"centre", {480, 500}, {240, 400}},
+    };
+    for (const Corner& c : corners) {
+        SCOPED_TRACE(c.name);
+        Vec2 got = director.convertToGL(c.pixels);
+        EXPECT_NEAR(got.x, c.points.x, 1e-3f);
+        EXPECT_NEAR(got.y, c.points.y, 1e-3f);
+    }
+    EXPECT_FALSE(director.getTouchDispatcher().isDispatchEvents()) << "touches wait for the first fade";
+}
+
 TEST_F(ShellTest, EmptyResourceListFadesInRightAfterTheScreenIsBuilt)
 {
     useTestScreens({}, {});
