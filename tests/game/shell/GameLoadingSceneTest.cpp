@@ -342,6 +342,34 @@ TEST_F(ShellTest, HooksDoNothingWhileTheLoadingSceneIsOnStage)
     EXPECT_GE(framesUntilShown(0), 0);
 }
 
+// The only test that lets the host create its surface: the game starts once
+// per process.
+TEST_F(ShellTest, TheFirstSurfaceStartsTheGameAndLaterOnesAnnounceTheForeground)
+{
+    useTestScreens({}, {});
+    ASSERT_EQ(hostApplication(), nullptr);
+    nativeInit(720, 1280);
+    ASSERT_NE(hostApplication(), nullptr);
+    Director& director = Director::getInstance();
+    EXPECT_EQ(director.getFrameSize().width, 720);
+    EXPECT_EQ(director.getFrameSize().height, 1280);
+    EXPECT_EQ(director.getRunningScene(), GameLoadingScene::shareLoading());
+
+    int announced = 0;
+    int owner = 0;
+    NotificationCenter::getInstance().addObserver(&owner, "event_come_to_foreground", [&](Ref* object) {
+        ++announced;
+        EXPECT_EQ(object, nullptr);
+    });
+    AppDelegate* app = hostApplication();
+    nativeInit(100, 100); // the drawing context was lost and made again
+    NotificationCenter::getInstance().removeAllObservers(&owner);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(hostApplication(), app) << "the game is not started a second time";
+    EXPECT_EQ(director.getFrameSize().width, 720);
+    EXPECT_EQ(director.getRunningScene(), GameLoadingScene::shareLoading());
+}
+
 TEST(HostBridge, ExitGameCallsTheHostOnlyWhenItHasTheMethod)
 {
     testing_support::LogCapture log;
