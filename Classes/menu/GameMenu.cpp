@@ -1,6 +1,12 @@
 #include "menu/GameMenu.h"
 
+#include "battle/GameLayer.h"
 #include "persistence/ShowTextData.h"
+
+GameMenu::GameMenu()
+{
+    for (int& taken : GameLayer::propStatus) taken = 0;
+}
 
 GameMenu* GameMenu::create()
 {

@@ -10,5 +10,6 @@ public:
     bool init() override;
 
 protected:
-    GameMenu() = default;
+    /// Props are bought for one battle: a new menu starts with none taken.
+    GameMenu();
 };

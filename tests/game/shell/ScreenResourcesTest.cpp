@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameLayer.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "persistence/ShowTextData.h"
 #include "menu/GameMenu.h"
 #include "shell/GameScene.h"
 
@@ -36,6 +39,27 @@ TEST(ScreenResources, EachScreenListsItsFilesInPreloadOrder)
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(front->getResList(), menu);
     EXPECT_EQ(scene->getResIndex(), -2) << "the preloader starts before the list";
+    Director::getInstance().reset();
+}
+
+// Props are bought for one battle: a menu built afresh has none taken, and it
+// has the game's texts at hand for its notices.
+TEST(ScreenResources, AFreshMenuHasNoPropsTakenAndItsTexts)
+{
+    FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS);
+    ShowTextData::purgeTxtData();
+    for (int& taken : GameLayer::propStatus) taken = 1;
+    GameMenu* front = GameMenu::create();
+    ASSERT_NE(front, nullptr);
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE("prop " + std::to_string(p));
+        EXPECT_EQ(GameLayer::propStatus[p], 0);
+    }
+    for (const char* key : {"needMenoy", "getMenoy"}) {
+        SCOPED_TRACE(key);
+        EXPECT_NE(ShowTextData::shareTxtData()->getShowTxt(key), nullptr);
+    }
+    ShowTextData::purgeTxtData();
     Director::getInstance().reset();
 }
 
