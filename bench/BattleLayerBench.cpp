@@ -17,7 +17,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"

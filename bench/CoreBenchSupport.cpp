@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"

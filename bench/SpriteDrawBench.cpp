@@ -9,7 +9,7 @@
 
 #include "CoreBenchSupport.h"
 #include "engine/base/Random.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture2D.h"

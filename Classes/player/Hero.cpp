@@ -11,7 +11,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Touch.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/SpriteFrameCache.h"

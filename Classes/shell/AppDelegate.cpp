@@ -1,6 +1,6 @@
 #include "shell/AppDelegate.h"
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "persistence/UserInfo.h"
 #include "shell/GameLoadingScene.h"
 

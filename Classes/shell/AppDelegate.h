@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/Application.h"
+#include "engine/app/Application.h"
 
 // The application object: sets up the screen and the frame rate at launch
 // and reacts to the application going to the background and coming back.

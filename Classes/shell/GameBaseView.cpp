@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/RefPtr.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "shell/GameLoadingScene.h"

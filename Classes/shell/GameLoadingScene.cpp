@@ -2,7 +2,7 @@
 
 #include "effects/SoundManger.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Transitions.h"

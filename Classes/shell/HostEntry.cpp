@@ -1,7 +1,7 @@
 #include "shell/HostEntry.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/DrawPrimitives.h"
 #include "shell/AppDelegate.h"

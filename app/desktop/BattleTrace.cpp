@@ -1,7 +1,7 @@
 #include "BattleTrace.h"
 
 #include "battle/GameLayer.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "hud/MapLayer.h"
 #include "menu/GameMenu.h"
 #include "player/Hero.h"

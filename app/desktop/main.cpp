@@ -20,7 +20,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/Touch.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Layer.h"

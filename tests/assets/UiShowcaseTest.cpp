@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Layer.h"

@@ -4,7 +4,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture2D.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/base/RefPtr.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
 #include "support/EngineFixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/InstantActions.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"

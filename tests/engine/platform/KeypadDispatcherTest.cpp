@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/KeypadDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "support/EngineFixture.h"

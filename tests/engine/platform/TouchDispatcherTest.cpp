@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/RefPtr.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Touch.h"
 #include "engine/platform/TouchDispatcher.h"
 #include "engine/scene/Layer.h"

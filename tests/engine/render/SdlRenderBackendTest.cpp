@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture2D.h"

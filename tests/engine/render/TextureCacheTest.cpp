@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/IntervalActions.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Touch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"

@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"

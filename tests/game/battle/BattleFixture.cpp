@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Random.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Touch.h"
 #include "engine/render/Texture2D.h"

@@ -10,7 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "support/LogCapture.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"

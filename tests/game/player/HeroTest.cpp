@@ -7,7 +7,7 @@
 
 #include "effects/Particles.h"
 #include "effects/SoundManger.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/battle/BattleFixture.h"
 #include "player/Hero.h"

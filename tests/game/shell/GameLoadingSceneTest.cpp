@@ -7,7 +7,7 @@
 
 #include "battle/GameLayer.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/NotificationCenter.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/GameLayer.h"
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "persistence/ShowTextData.h"
 #include "menu/GameMenu.h"

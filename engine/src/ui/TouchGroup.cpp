@@ -1,6 +1,6 @@
 #include "engine/ui/TouchGroup.h"
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Touch.h"
 #include "engine/ui/UIHelper.h"
 

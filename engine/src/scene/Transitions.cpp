@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -1,9 +1,6 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine::ui {
 
@@ -30,13 +27,13 @@ public:
     Widget* widgetFromJsonFile(const std::string& path);
     /// Forgets every parsed file.
     void purge();
-    std::size_t cachedFileCount() const { return documents_.size(); }
+    std::size_t cachedFileCount() const;
 
 private:
-    LayoutReader() = default;
-    std::shared_ptr<const nlohmann::ordered_json> document(const std::string& path);
-
-    std::map<std::string, std::shared_ptr<const nlohmann::ordered_json>> documents_;
+    LayoutReader();
+    ~LayoutReader();
+    struct Documents; // parsed files by full path; the JSON library stays out of this header
+    std::unique_ptr<Documents> documents_;
 };
 
 } // namespace engine::ui

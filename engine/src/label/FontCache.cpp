@@ -1,4 +1,4 @@
-#include "engine/label/FontCache.h"
+#include "label/FontCache.h"
 
 #include <algorithm>
 #include <cctype>

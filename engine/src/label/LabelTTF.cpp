@@ -7,7 +7,7 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
-#include "engine/label/FontCache.h"
+#include "label/FontCache.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/platform/Application.h"
+#include "engine/app/Application.h"
 
 namespace engine {
 

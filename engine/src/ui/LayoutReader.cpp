@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutReader.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -10,7 +11,7 @@
 #include "engine/ui/LayoutAnimation.h"
 #include "engine/ui/LayoutAnimationManager.h"
 #include "engine/ui/Widget.h"
-#include "engine/ui/WidgetReaders.h"
+#include "ui/WidgetReaders.h"
 
 namespace engine::ui {
 
@@ -261,18 +262,29 @@ std::vector<std::shared_ptr<const LayoutAnimation>> readAnimations(const Json& l
 
 } // namespace
 
+struct LayoutReader::Documents {
+    std::map<std::string, std::shared_ptr<const Json>> byPath;
+    /// The parsed file, read on first use; null with a log line.
+    std::shared_ptr<const Json> document(const std::string& path);
+};
+
+LayoutReader::LayoutReader() : documents_(std::make_unique<Documents>()) {}
+LayoutReader::~LayoutReader() = default;
+
+std::size_t LayoutReader::cachedFileCount() const { return documents_->byPath.size(); }
+
 LayoutReader& LayoutReader::getInstance()
 {
     static auto* instance = new LayoutReader();
     return *instance;
 }
 
-std::shared_ptr<const Json> LayoutReader::document(const std::string& path)
+std::shared_ptr<const Json> LayoutReader::Documents::document(const std::string& path)
 {
     FileUtils& files = FileUtils::getInstance();
     std::string full = files.fullPathForFilename(path);
-    auto cached = documents_.find(full);
-    if (cached != documents_.end()) return cached->second;
+    auto cached = byPath.find(full);
+    if (cached != byPath.end()) return cached->second;
     if (!files.isFileExist(path)) {
         log("layout \"%s\": file not found", path.c_str());
         return nullptr;
@@ -287,13 +299,13 @@ std::shared_ptr<const Json> LayoutReader::document(const std::string& path)
             locator.message.c_str());
         return nullptr;
     }
-    documents_[full] = doc;
+    byPath[full] = doc;
     return doc;
 }
 
 Widget* LayoutReader::widgetFromJsonFile(const std::string& path)
 {
-    std::shared_ptr<const Json> doc = document(path);
+    std::shared_ptr<const Json> doc = documents_->document(path);
     if (!doc) return nullptr;
     LayoutReadContext ctx(path);
     if (!doc->is_object() || !doc->contains("root")) {
@@ -315,6 +327,6 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& path)
     return root;
 }
 
-void LayoutReader::purge() { documents_.clear(); }
+void LayoutReader::purge() { documents_->byPath.clear(); }
 
 } // namespace engine::ui

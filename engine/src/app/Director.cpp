@@ -1,4 +1,4 @@
-#include "engine/platform/Director.h"
+#include "engine/app/Director.h"
 
 #include <chrono>
 #include <climits>

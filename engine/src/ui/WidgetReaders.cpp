@@ -1,4 +1,4 @@
-#include "engine/ui/WidgetReaders.h"
+#include "ui/WidgetReaders.h"
 
 #include <cstdarg>
 #include <cstdio>
