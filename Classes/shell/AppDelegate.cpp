@@ -10,7 +10,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 {
     Director& director = Director::getInstance();
     director.setDisplayStats(false);
-    director.setDesignResolutionSize(480, 800, Director::ResolutionPolicy::ExactFit);
+    director.setDesignResolutionSize(kDesignWidth, kDesignHeight, Director::ResolutionPolicy::ExactFit);
     director.setAnimationInterval(1.0 / 60);
     // Touches made during the first load are ignored: the first transition
     // switches delivery back on when it leaves the stage.

@@ -16,14 +16,6 @@ Summary summarise(std::vector<double> v)
 }
 } // namespace
 
-void FrameStats::reserve(std::size_t frames)
-{
-    update_.reserve(frames);
-    draw_.reserve(frames);
-    calls_.reserve(frames);
-    quads_.reserve(frames);
-}
-
 void FrameStats::add(double updateSeconds, double drawSeconds, int drawCalls, int quads)
 {
     update_.push_back(updateSeconds * 1000);

@@ -5,7 +5,6 @@
 // Per-frame timings and draw counts, summarised at exit (--stats).
 class FrameStats {
 public:
-    void reserve(std::size_t frames);
     void add(double updateSeconds, double drawSeconds, int drawCalls, int quads);
     void print(std::FILE* out) const;
 

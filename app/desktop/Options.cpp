@@ -1,113 +1,165 @@
 #include "Options.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace {
-bool toLong(const std::string& s, long& out)
+
+// Whole numbers are read strictly: no trailing text, nothing outside [lo, hi]
+// (a value past the range of a long is refused, not clamped).
+bool toLong(const std::string& s, long lo, long hi, long& out)
 {
     if (s.empty()) return false;
     char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return *end == '\0';
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
-bool toDouble(const std::string& s, double& out)
+bool toDouble(const std::string& s, double lo, double hi, double& out)
 {
     if (s.empty()) return false;
     char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return *end == '\0';
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(v) || v <= lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
-bool toLongList(const std::string& s, std::vector<long>& out)
+bool toLongList(const std::string& s, long lo, long hi, std::vector<long>& out)
 {
     std::stringstream in(s);
     std::string item;
+    std::vector<long> list;
     while (std::getline(in, item, ',')) {
         long v = 0;
-        if (!toLong(item, v) || v < 0) return false;
-        out.push_back(v);
+        if (!toLong(item, lo, hi, v)) return false;
+        list.push_back(v);
     }
-    return !out.empty();
+    if (list.empty()) return false;
+    out = std::move(list);
+    return true;
 }
+
+// A billion frames is over six months of play at 60 frames a second.
+constexpr long kMaxFrames = 1000000000L;
+constexpr long kLongMax = std::numeric_limits<long>::max();
+
+bool needs(std::string& need, const char* what)
+{
+    need = what;
+    return false;
+}
+
+const std::vector<OptionSpec> kOptions = {
+    {"--headless", nullptr, "draw offscreen, no window (same pixels as the window)",
+     [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
+    {"--no-render", nullptr, "draw nothing (logic only)",
+     [](Options& o, const std::string&, std::string&) { return o.noRender = true; }},
+    {"--frames", "N", "stop after N frames and exit 0",
+     [](Options& o, const std::string& v, std::string& need) {
+         return toLong(v, 1, kMaxFrames, o.frames) || needs(need, "a whole number from 1 to 1000000000");
+     }},
+    {"--dt", "SECONDS", "fixed frame time (default 1/60 s when headless; measured in a window)",
+     [](Options& o, const std::string& v, std::string& need) {
+         return toDouble(v, 0, 1, o.dt) || needs(need, "seconds above 0 and at most 1");
+     }},
+    {"--seed", "N", "random seed, for reproducible runs",
+     [](Options& o, const std::string& v, std::string& need) {
+         return toLong(v, 0, kLongMax, o.seed) || needs(need, "a whole number of 0 or more");
+     }},
+    {"--screenshot", "PATH", "write PNG screenshots; PATH may contain %d for the frame number",
+     [](Options& o, const std::string& v, std::string&) { return o.screenshot = v, true; }},
+    {"--screenshot-at", "F1,F2,...", "frames to capture (default: the last)",
+     [](Options& o, const std::string& v, std::string& need) {
+         return toLongList(v, 0, kMaxFrames, o.screenshotAt) || needs(need, "frame numbers like 60,239");
+     }},
+    {"--resources", "DIR", "resource folder (default: Resources next to bin/)",
+     [](Options& o, const std::string& v, std::string&) { return o.resources = v, true; }},
+    {"--save-dir", "DIR", "folder of the save database save.db",
+     [](Options& o, const std::string& v, std::string&) { return o.saveDir = v, true; }},
+    {"--stats", nullptr, "at exit: frames, update and draw time per frame, draw calls and quads per frame",
+     [](Options& o, const std::string&, std::string&) { return o.stats = true; }},
+    {"--battle", "PLANE", "once the menu shows, start a battle with plane 0, 1 or 2",
+     [](Options& o, const std::string& v, std::string& need) {
+         long n = 0;
+         if (!toLong(v, 0, 2, n)) return needs(need, "plane 0, 1 or 2");
+         o.battlePlane = static_cast<int>(n);
+         return true;
+     }},
+    {"--props", "A,B,C,D,E", "battle props, 0 or 1 each (armour, extra life, faster energy, stronger bullets, better drops)",
+     [](Options& o, const std::string& v, std::string& need) {
+         std::vector<long> list;
+         if (!toLongList(v, 0, 1, list) || list.size() != 5) return needs(need, "five numbers 0 or 1, like 1,0,0,1,0");
+         o.props.assign(list.begin(), list.end());
+         return true;
+     }},
+    {"--skip-help", nullptr, "treat the tutorial as done (kept if the game saves)",
+     [](Options& o, const std::string&, std::string&) { return o.skipHelp = true; }},
+    {"--input", "FILE", "scripted touches, one per line: FRAME down|move|up X Y in design points",
+     [](Options& o, const std::string& v, std::string&) { return o.inputFile = v, true; }},
+    {"--trace", "FILE", "one JSON line of battle state every --trace-every frames",
+     [](Options& o, const std::string& v, std::string&) { return o.traceFile = v, true; }},
+    {"--trace-every", "N", "trace interval in frames (default 60)",
+     [](Options& o, const std::string& v, std::string& need) {
+         return toLong(v, 1, kMaxFrames, o.traceEvery) || needs(need, "a whole number from 1 to 1000000000");
+     }},
+    {"--help", nullptr, "show this text",
+     [](Options& o, const std::string&, std::string&) { return o.help = true; }},
+};
+
+const OptionSpec* findOption(const std::string& name)
+{
+    std::string wanted = name == "-h" ? "--help" : name;
+    for (const OptionSpec& spec : kOptions)
+        if (wanted == spec.name) return &spec;
+    return nullptr;
+}
+
 } // namespace
 
-const char* usageText()
+const std::vector<OptionSpec>& optionTable() { return kOptions; }
+
+const std::string& usageText()
 {
-    return "usage: wingstorm [options]\n"
-           "  --headless              draw offscreen, no window\n"
-           "  --no-render             draw nothing (logic only)\n"
-           "  --frames N              stop after N frames\n"
-           "  --dt SECONDS            fixed frame time (default 1/60 when headless)\n"
-           "  --seed N                random seed\n"
-           "  --screenshot PATH       write PNG screenshots (PATH may contain %d)\n"
-           "  --screenshot-at F1,F2   frames to capture (default: the last)\n"
-           "  --resources DIR         resource folder\n"
-           "  --save-dir DIR          folder for the save database\n"
-           "  --stats                 print frame statistics at exit\n"
-           "  --battle PLANE          start a battle with plane 0, 1 or 2 once the menu shows\n"
-           "  --props A,B,C,D,E       battle props (0 or 1 each)\n"
-           "  --skip-help             treat the tutorial as done (kept if the game saves)\n"
-           "  --input FILE            scripted touches: FRAME down|move|up X Y\n"
-           "  --trace FILE            write a JSON line of battle state every --trace-every frames\n"
-           "  --trace-every N         trace interval in frames (default 60)\n"
-           "  --help                  show this text\n";
+    static const std::string text = [] {
+        std::string out = "usage: wingstorm [options]\n";
+        for (const OptionSpec& spec : kOptions) {
+            std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+            if (left.size() < 26) left.resize(26, ' ');
+            else left += "  ";
+            out += left + spec.help + "\n";
+        }
+        return out;
+    }();
+    return text;
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        // Every valued option reads its value here; a missing one is an error.
-        auto next = [&](std::string& out, const char* need) {
+        std::string name = argv[i];
+        const OptionSpec* spec = findOption(name);
+        if (!spec) {
+            error = "unknown option " + name;
+            return false;
+        }
+        std::string value, need;
+        if (spec->value) {
             if (i + 1 >= argc) {
-                error = a + " needs " + need;
+                error = name + " needs " + spec->value;
                 return false;
             }
-            out = argv[++i];
-            return true;
-        };
-        auto bad = [&](const char* need) {
-            error = a + " needs " + need;
-            return false;
-        };
-        std::string v;
-        long n = 0;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--no-render") o.noRender = true;
-        else if (a == "--stats") o.stats = true;
-        else if (a == "--skip-help") o.skipHelp = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--frames") {
-            if (!next(v, "a count") || !toLong(v, o.frames) || o.frames < 1) return bad("a positive whole number");
-        } else if (a == "--dt") {
-            if (!next(v, "seconds") || !toDouble(v, o.dt) || !(o.dt > 0 && o.dt <= 1)) return bad("seconds between 0 and 1");
-        } else if (a == "--seed") {
-            if (!next(v, "a number") || !toLong(v, o.seed)) return bad("a whole number");
-        } else if (a == "--screenshot") {
-            if (!next(o.screenshot, "a file name")) return false;
-        } else if (a == "--screenshot-at") {
-            if (!next(v, "frame numbers") || !toLongList(v, o.screenshotAt)) return bad("frame numbers like 60,239");
-        } else if (a == "--resources") {
-            if (!next(o.resources, "a folder")) return false;
-        } else if (a == "--save-dir") {
-            if (!next(o.saveDir, "a folder")) return false;
-        } else if (a == "--battle") {
-            if (!next(v, "a plane") || !toLong(v, n) || n < 0 || n > 2) return bad("plane 0, 1 or 2");
-            o.battlePlane = static_cast<int>(n);
-        } else if (a == "--props") {
-            std::vector<long> list;
-            if (!next(v, "five numbers") || !toLongList(v, list) || list.size() != 5) return bad("five numbers like 1,0,0,1,0");
-            for (long p : list) o.props.push_back(static_cast<int>(p));
-        } else if (a == "--input") {
-            if (!next(o.inputFile, "a file name")) return false;
-        } else if (a == "--trace") {
-            if (!next(o.traceFile, "a file name")) return false;
-        } else if (a == "--trace-every") {
-            if (!next(v, "a count") || !toLong(v, o.traceEvery) || o.traceEvery < 1) return bad("a positive whole number");
-        } else {
-            error = "unknown option " + a;
+            value = argv[++i];
+        }
+        if (!spec->apply(o, value, need)) {
+            error = name + " needs " + need + " (got \"" + value + "\")";
             return false;
         }
     }

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-// The command line of the desktop host.
+// The command line of the desktop host. One table of options (Options.cpp)
+// drives both the parser and the usage text.
 struct Options {
     bool headless = false;     // offscreen renderer, no window
     bool noRender = false;     // null renderer
@@ -24,7 +25,18 @@ struct Options {
     bool help = false;
 };
 
+/// One entry of the option table.
+struct OptionSpec {
+    const char* name;  // "--frames"
+    const char* value; // what follows it in the usage text ("N"), or null for a flag
+    const char* help;  // one line for the usage text
+    /// Stores the value; false with `need` saying what the value must be.
+    bool (*apply)(Options& options, const std::string& value, std::string& need);
+};
+
+/// Every option, in the order the usage text lists them.
+const std::vector<OptionSpec>& optionTable();
 /// Parses argv; false with `error` set on a bad option.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
-/// The usage text.
-const char* usageText();
+/// The usage text, made from the option table.
+const std::string& usageText();

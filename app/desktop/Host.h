@@ -1,0 +1,82 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BattleTrace.h"
+#include "FrameStats.h"
+#include "Options.h"
+#include "ScriptedInput.h"
+#include "SdlInput.h"
+#include "engine/platform/HostBridge.h"
+
+class AppDelegate;
+
+namespace engine {
+class RenderBackend;
+class Renderer;
+} // namespace engine
+
+// The desktop host plays the part of the phone application: it opens the
+// window (or an offscreen surface), calls the game's two entry points, feeds
+// it input and runs the frame loop. main() walks through these steps.
+class Host {
+public:
+    explicit Host(Options options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    /// Finds the resources and reads the input script and trace file; false
+    /// (with exitCode() set and a message printed) when the run cannot start.
+    bool prepare();
+    /// Opens the window, the offscreen surface or the null renderer, falling
+    /// back from one to the next when the machine cannot offer it.
+    void openDisplay();
+    /// Applies the command line's battle choices and starts the game.
+    void startGame();
+    /// True until the game asked to quit or the frame count is reached.
+    bool running() const;
+    /// One frame: input, the game's frame, screenshots, statistics and trace.
+    void runFrame();
+    /// Saves, tears down and prints the statistics; the process's exit code.
+    int shutDown();
+
+    int exitCode() const { return exitCode_; }
+
+private:
+    void deliverScriptedTouches();
+    void requestBattleOnceMenuShows();
+    bool captureThisFrame() const;
+    void writeScreenshot(const std::vector<uint8_t>& pixels, int width, int height);
+    float nextFrameTime();
+    void paceFrame(Uint64 frameStart);
+
+    Options opt_;
+    std::string resources_;
+    std::vector<ScriptedTouch> script_;
+    std::size_t nextTouch_ = 0;
+    BattleTrace trace_;
+    FrameStats stats_;
+
+    bool windowed_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::RenderBackend> backend_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    double fixedDt_ = 0;
+
+    engine::HostBridge bridge_;
+    AppDelegate* app_ = nullptr;
+    bool quit_ = false;
+    bool battleRequested_ = false;
+    long frame_ = 0;
+    Uint64 lastCounter_ = 0;
+    int exitCode_ = 0;
+};
+
+/// The screenshot file for a frame: each "%d" in the pattern becomes the
+/// frame number; any other "%" is kept as it is.
+std::string screenshotName(const std::string& pattern, long frame);

@@ -1,0 +1,39 @@
+# Every unusable command line ends with exit status 2 and a message naming
+# the option, before anything starts; the usage text lists every option the
+# README's table documents, and the other way round.
+set(cases
+  "--frames;zero" "--frames;0" "--frames;99999999999999" "--frames;99999999999999999999999"
+  "--dt;nan" "--dt;0" "--dt;inf" "--seed;-5" "--battle;3" "--props;1,1"
+  "--props;1,0,0,2,0" "--trace-every;0" "--screenshot-at;5,x" "--bogus" "--frames")
+foreach(case IN LISTS cases)
+  string(REPLACE ";" " " shown "${case}")
+  separate_arguments(args UNIX_COMMAND "${shown}")
+  execute_process(COMMAND ${GAME} ${args} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  list(GET args 0 option)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "\"${shown}\": exit ${rc}, expected 2\n${err}")
+  endif()
+  string(FIND "${err}" "${option}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "\"${shown}\": the message does not name ${option}:\n${err}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${GAME} --help OUTPUT_VARIABLE usage RESULT_VARIABLE rc)
+file(READ ${README} readme)
+string(REGEX MATCHALL "\n  --[a-z-]+" listed "${usage}")
+foreach(entry IN LISTS listed)
+  string(STRIP "${entry}" option)
+  string(FIND "${readme}" "`${option}" at)
+  if(at EQUAL -1 AND NOT option STREQUAL "--help")
+    message(FATAL_ERROR "the README's option table lacks ${option}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "\n\\| `--[a-z-]+" documented "${readme}")
+foreach(entry IN LISTS documented)
+  string(REGEX REPLACE "[\n| `]" "" option "${entry}")
+  string(FIND "${usage}" "  ${option}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the README documents ${option}, which the game does not know")
+  endif()
+endforeach()
