@@ -47,6 +47,8 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
+    void startSound();
+    void setUpWindow();
     void deliverScriptedTouches();
     void requestBattleOnceMenuShows();
     bool captureThisFrame() const;
