@@ -8,6 +8,8 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Touch.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "persistence/UserInfo.h"
 #include "shell/GameLoadingScene.h"
 #include "shell/GameScene.h"
@@ -65,6 +67,10 @@ void HostTest::SetUp()
     FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS);
     FileUtils::getInstance().setWritablePath(saveDir.path());
     UserInfo::shareUserInfo()->helpDone = 1;
+    backend.reset(SdlRenderBackend::createForWindow(window));
+    ASSERT_NE(backend, nullptr) << SDL_GetError();
+    renderer = std::make_unique<Renderer>(backend.get());
+    Director::getInstance().setRenderer(renderer.get());
     Director::getInstance().setFrameSize(kDesignWidth, kDesignHeight);
     app = std::make_unique<CountingApp>();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
@@ -81,7 +87,11 @@ void HostTest::TearDown()
     input.reset();
     director.startAnimation();
     director.reset();
+    director.setRenderer(nullptr);
+    Renderer::setCurrent(nullptr);
     app.reset();
+    renderer.reset();
+    backend.reset();
     Audio::getInstance().resumeAll();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (window) SDL_DestroyWindow(window);

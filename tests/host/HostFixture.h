@@ -14,6 +14,11 @@
 class GameScene;
 class GameLayer;
 
+namespace engine {
+class Renderer;
+class SdlRenderBackend;
+} // namespace engine
+
 /// Both coordinates within `tolerance`, or a message showing both points.
 ::testing::AssertionResult vec2Near(engine::Vec2 actual, engine::Vec2 expected, float tolerance);
 #define EXPECT_VEC2_NEAR(actual, expected, tolerance) EXPECT_TRUE(vec2Near((actual), (expected), (tolerance)))
@@ -53,8 +58,8 @@ public:
     int foregrounds = 0;
 };
 
-// The real game launched as the desktop host launches it, with a window on
-// SDL's dummy video driver and the host's input handling fed by events pushed
+// The real game launched as the desktop host launches it, drawing into a
+// window on SDL's dummy video driver and the host's input handling fed by events pushed
 // onto SDL's queue. Each frame runs as the host runs one: events, steering,
 // the game's frame.
 class HostTest : public ::testing::Test {
@@ -79,6 +84,8 @@ public: // the test cases' tables script through these
     void windowEvent(SDL_WindowEventID event);
 
     SDL_Window* window = nullptr;
+    std::unique_ptr<engine::SdlRenderBackend> backend;
+    std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<CountingApp> app;
     std::unique_ptr<SdlInput> input;
     InputRecorder recorder;

@@ -3,12 +3,14 @@
 // handling, delivered by the engine's touch dispatcher to the real battle.
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "HostFixture.h"
 #include "battle/GameLayer.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TouchGroup.h"
@@ -318,5 +320,42 @@ TEST_F(InputTest, LosingFocusOrMinimisingPausesTheBattleOnce)
         recorder.touches.clear();
         frames(5);
         EXPECT_TRUE(recorder.touches.empty()) << "the held key was forgotten: " << describe(recorder.touches);
+    }
+}
+
+TEST_F(InputTest, AResizedWindowKeepsTheDesignScreenStretchedExactlyOverIt)
+{
+    ASSERT_NE(startBattle(), nullptr);
+    placePlane();
+
+    SDL_SetWindowSize(window, 300, 600);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    frame();
+    int w = 0, h = 0;
+    backend->outputSize(w, h);
+    ASSERT_EQ(Size(static_cast<float>(w), static_cast<float>(h)), Size(300, 600)) << "the drawing follows the window";
+    EXPECT_EQ(Director::getInstance().getFrameSize(), Size(300, 600));
+
+    // The mouse's finger lands where the window point shows the design screen.
+    struct Case {
+        int x, y;
+        Vec2 design;
+    };
+    const Case cases[] = {{0, 0, Vec2(0, 800)}, {300, 600, Vec2(480, 0)}, {150, 300, Vec2(240, 400)}, {75, 450, Vec2(120, 200)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("window point " + std::to_string(c.x) + "," + std::to_string(c.y));
+        recorder.touches.clear();
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = c.x;
+        e.button.y = c.y;
+        push(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        push(e);
+        frame();
+        ASSERT_EQ(recorder.touches.size(), 2u);
+        EXPECT_EQ(recorder.touches[0].id, 0) << "the mouse is finger 0";
+        EXPECT_VEC2_NEAR(recorder.touches[0].at, c.design, 0.01f);
     }
 }
