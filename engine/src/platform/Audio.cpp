@@ -23,12 +23,21 @@ constexpr int kVoiceChannelSpan = 64;
 static_assert(kChannels <= kVoiceChannelSpan, "a voice number holds its channel");
 
 int groupTag(Audio::Group group) { return group == Audio::Group::Frequent ? 1 : 2; }
+int firstChannel(Audio::Group group) { return group == Audio::Group::Frequent ? 0 : Audio::kFrequentChannels; }
+int channelCount(Audio::Group group)
+{
+    return group == Audio::Group::Frequent ? Audio::kFrequentChannels : Audio::kEventChannels;
+}
 } // namespace
 
 struct Audio::Device {
     std::map<std::string, Mix_Chunk*> effects; // by full path
     Mix_Music* music = nullptr;
     std::vector<long> playsOnChannel = std::vector<long>(kChannels, 0);
+    // The order effects started in, per channel; the mixer's own clock counts
+    // milliseconds, too coarse to tell a burst's sounds apart.
+    std::vector<long> startedAt = std::vector<long>(kChannels, 0);
+    long starts = 0;
 
     Mix_Chunk* effect(const std::string& file)
     {
@@ -46,8 +55,11 @@ struct Audio::Device {
     {
         int channel = Mix_GroupAvailable(groupTag(group));
         if (channel >= 0) return channel;
-        channel = Mix_GroupOldest(groupTag(group));
-        if (channel >= 0) Mix_HaltChannel(channel);
+        int first = firstChannel(group), last = first + channelCount(group);
+        channel = first;
+        for (int c = first; c < last; ++c)
+            if (startedAt[static_cast<std::size_t>(c)] < startedAt[static_cast<std::size_t>(channel)]) channel = c;
+        Mix_HaltChannel(channel);
         return channel;
     }
 
@@ -122,6 +134,7 @@ int Audio::playEffect(const std::string& file, Group group)
     if (!chunk) return -1;
     int channel = device_->channelFor(group);
     if (channel < 0 || Mix_PlayChannel(channel, chunk, 0) < 0) return -1;
+    device_->startedAt[static_cast<std::size_t>(channel)] = ++device_->starts;
     long plays = ++device_->playsOnChannel[static_cast<std::size_t>(channel)];
     return static_cast<int>(plays * kVoiceChannelSpan + channel);
 }
