@@ -13,7 +13,11 @@ void RecordingField::downLayerAdd(Node* node, int z) { down->addChild(node, z); 
 void RecordingField::upLayerAdd(Node* node, int z) { up->addChild(node, z); }
 void RecordingField::addHitEffect(const Vec2& point, int kind) { effects.push_back({point, kind}); }
 void RecordingField::addEnemy(Node* node, int z) { units->addChild(node, z); }
-void RecordingField::bulletAdd(Node* node, int z, int) { units->addChild(node, z); }
+void RecordingField::bulletAdd(Node* node, int z, int kind)
+{
+    if (kind == 0 || kind == 1) bullets[kind].pushBack(node);
+    units->addChild(node, z);
+}
 
 void FieldTest::SetUp()
 {
@@ -33,6 +37,7 @@ void FieldTest::SetUp()
 
 void FieldTest::TearDown()
 {
+    for (auto& list : field.bullets) list.clear();
     AnimationManger::purgeSharedAnimationManger();
     ParticleManger::purgeManger();
     EngineTest::TearDown();

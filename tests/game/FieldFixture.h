@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/base/RefVector.h"
+
 #include "battle/GameTypes.h"
 #include "engine/base/Geometry.h"
 #include "support/EngineFixture.h"
@@ -29,6 +31,8 @@ public:
     engine::Layer* up = nullptr;
     engine::Layer* units = nullptr;
     std::vector<HitEffect> effects;
+    /// Bullets handed over, by kind (0 hero, 1 enemy).
+    engine::RefVector<engine::Node> bullets[2];
 };
 
 // Units on that field, drawn from the generated battle atlases, with the
