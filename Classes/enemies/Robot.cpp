@@ -116,13 +116,15 @@ void Robot::initCollonRects()
     if (sizeType == 0 && enemyType == 0) {
         const Size& s = getContentSize();
         collonRects.emplace_back(0, 0, s.width, s.height);
-        return;
+    } else {
+        int boxClass = enemyType >= RobotTables::kFirstSharedBoxKind ? 0 : sizeType;
+        for (int i = 0; i < RobotTables::hitBoxRowCount; ++i) {
+            const RobotTables::HitBoxRow& row = RobotTables::hitBoxRows[i];
+            if (row.sizeType == boxClass && row.enemyType == enemyType) collonRects.push_back(row.box);
+        }
     }
-    int boxClass = enemyType >= RobotTables::kFirstSharedBoxKind ? 0 : sizeType;
-    for (int i = 0; i < RobotTables::hitBoxRowCount; ++i) {
-        const RobotTables::HitBoxRow& row = RobotTables::hitBoxRows[i];
-        if (row.sizeType == boxClass && row.enemyType == enemyType) collonRects.push_back(row.box);
-    }
+    for (std::size_t i = 0; i < collonRects.size(); ++i)
+        collonBounds = i == 0 ? collonRects[0] : collonBounds.unionWith(collonRects[i]);
 }
 
 void Robot::mountForts()

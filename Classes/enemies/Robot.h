@@ -173,6 +173,7 @@ protected:
     engine::Vec2 leftFortPos, midFortPos, rightFortPos;
     float aimTimer = 0;
     std::vector<engine::Rect> collonRects;
+    engine::Rect collonBounds; // the smallest box holding every hit box: most shots are nowhere near
 
 private:
     void createForts();

@@ -49,6 +49,7 @@ Vec2 overlapCentre(const Rect& h, const Rect& t)
 
 int Robot::firstHit(const Rect& test) const
 {
+    if (!collonBounds.intersectsRect(test)) return -1;
     for (std::size_t i = 0; i < collonRects.size(); ++i)
         if (collonRects[i].intersectsRect(test)) return static_cast<int>(i);
     return -1;
