@@ -129,12 +129,18 @@ void Robot::initCollonRects()
 
 void Robot::mountForts()
 {
-    Sprite* forts[3] = {leftFort, midFort, rightFort};
+    Sprite** forts[3] = {&leftFort, &midFort, &rightFort};
     Vec2* places[3] = {&leftFortPos, &midFortPos, &rightFortPos};
     for (int i = 0; i < 3; ++i) {
-        if (!forts[i]) continue;
-        addChild(forts[i]);
-        *places[i] = forts[i]->getPosition();
+        Sprite*& fort = *forts[i];
+        if (!fort) continue;
+        addChild(fort);
+        // A batch refuses a turret of another atlas (and says so): the ship then flies without it.
+        if (fort->getParent() != this) {
+            fort = nullptr;
+            continue;
+        }
+        *places[i] = fort->getPosition();
     }
 }
 

@@ -103,5 +103,6 @@ void Robot::flash(Sprite* fort, bool burst)
     flare->setAnchorPoint(kFlashAnchor);
     flare->setPosition(fort->getContentSize().width * 0.5f, 0);
     fort->addChild(flare);
+    if (flare->getParent() != fort) return; // refused by a batch of another atlas
     flare->runAction(Sequence::create({Animate::create(animation), RemoveSelf::create()}));
 }
