@@ -17,60 +17,24 @@
 #include "effects/Particles.h"
 #include "enemies/Robot.h"
 #include "enemies/RobotTables.h"
-#include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "player/AnimationManger.h"
-#include "support/EngineFixture.h"
+#include "game/FieldFixture.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
 
 namespace {
 
-// The battlefield as a ship sees it: two play layers, the enemy batch over
-// the enemy atlas, and a record of the hit effects asked for.
-class Field : public BulletDelegate {
-public:
-    struct Effect {
-        Vec2 at;
-        int kind;
-    };
-    struct Added {
-        Node* node;
-        int z;
-        bool upper;
-    };
-    void downLayerAdd(Node* node, int z) override
-    {
-        added.push_back({node, z, false});
-        lower->addChild(node, z);
-    }
-    void upLayerAdd(Node* node, int z) override
-    {
-        added.push_back({node, z, true});
-        upper->addChild(node, z);
-    }
-    void addHitEffect(const Vec2& at, int kind) override { effects.push_back({at, kind}); }
-    void addEnemy(Node* node, int z) override { ships->addChild(node, z); }
-    void bulletAdd(Node* node, int z, int) override { upper->addChild(node, z); }
-
-    std::vector<int> kinds() const
-    {
-        std::vector<int> k;
-        for (const Effect& e : effects) k.push_back(e.kind);
-        return k;
-    }
-
-    Layer* lower = nullptr;
-    Layer* upper = nullptr;
-    SpriteBatchNode* ships = nullptr;
-    std::vector<Effect> effects;
-    std::vector<Added> added;
-};
+/// The kinds of the hit effects asked for, in order.
+std::vector<int> kindsOf(const std::vector<RecordingField::HitEffect>& effects)
+{
+    std::vector<int> k;
+    for (const auto& e : effects) k.push_back(e.kind);
+    return k;
+}
 
 struct Lives {
     float body, left, mid, right;
@@ -106,31 +70,21 @@ int partThatLost(Lives before, Lives after)
     return -2;
 }
 
-class RobotTest : public testing_support::EngineTest {
+// Ships fly in the enemy batch over the enemy atlas, as in a battle, so a
+// turret or flash the batch would refuse shows up here.
+class RobotTest : public FieldTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS);
-        SpriteFrameCache::getInstance().addSpriteFramesWithFile("enemy/enemyList.plist");
+        FieldTest::SetUp();
         ASSERT_TRUE(SpriteFrameCache::getInstance().hasSpriteFrame("e0t3p0.png")) << "the enemy art is missing";
-        seedRandom(1);
-        Scene* scene = startScene();
-        field.lower = Layer::create();
-        field.ships = SpriteBatchNode::create("enemy/enemyList.png", 50);
-        field.upper = Layer::create();
-        ASSERT_NE(field.ships, nullptr);
-        scene->addChild(field.lower, 0);
-        scene->addChild(field.ships, 0);
-        scene->addChild(field.upper, 0);
+        ships = SpriteBatchNode::create("enemy/enemyList.png", 50);
+        ASSERT_NE(ships, nullptr);
+        field.units->addChild(ships);
     }
-    void TearDown() override
-    {
-        // Caches that hold engine objects, emptied before the fixture counts them.
-        ParticleManger::purgeManger();
-        AnimationManger::purgeSharedAnimationManger();
-        EngineTest::TearDown();
-    }
+
+    /// Puts a ship on stage in the enemy batch.
+    void enter(Robot* r) { ships->addChild(r); }
 
     /// A ship of size class and kind on its own body frame, on stage at `at`.
     Robot* ship(int size, int type, Vec2 at = {240, 400})
@@ -140,7 +94,7 @@ protected:
         Robot* r = Robot::createRobot(name, &field, 0, 0, type, size);
         if (!r) return nullptr;
         r->setPosition(at);
-        field.addEnemy(r, 0);
+        enter(r);
         return r;
     }
 
@@ -151,13 +105,6 @@ protected:
         return r->collonCheck(Rect(0, 0, 4, 4), damage, 0, r->getOrigin() + node, sx, sy);
     }
 
-    /// The effect atlases too, so the animation registry finds every frame.
-    static void loadEffectArt()
-    {
-        for (const char* plist : {"bullet/gameBullet00.plist", "bullet/gameBullet01.plist"})
-            SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
-    }
-
     /// Shoots a turret away without any excess reaching the hull.
     static void shootAway(Robot* r, int part)
     {
@@ -166,7 +113,7 @@ protected:
         r->beDamage(pool, part);
     }
 
-    Field field;
+    SpriteBatchNode* ships = nullptr;
 };
 
 // --- life ---------------------------------------------------------------------
@@ -254,7 +201,7 @@ TEST_F(RobotTest, DamageGoesToThePartStruckAndOverflowsByTheRules)
         EXPECT_EQ(r->isAlive(), c.alive);
         EXPECT_EQ(r->havaDead(), !c.alive);
         EXPECT_EQ(r->getParent() != nullptr, c.alive);
-        EXPECT_EQ(field.kinds(), c.effects);
+        EXPECT_EQ(kindsOf(field.effects), c.effects);
         r->removeFromParent();
     }
 }
@@ -267,7 +214,7 @@ TEST_F(RobotTest, AShipExplodesOnceWhereItIs)
     r->toDead();
     r->toDead();
     ASSERT_EQ(field.effects.size(), 1u);
-    EXPECT_EQ(field.effects[0].at, Vec2(200, 300));
+    EXPECT_EQ(field.effects[0].point, Vec2(200, 300));
     EXPECT_EQ(field.effects[0].kind, Robot::kHitTurretShip);
     EXPECT_FALSE(r->isAlive());
     EXPECT_EQ(r->getParent(), nullptr);
@@ -280,17 +227,18 @@ TEST_F(RobotTest, ATurretShotAwaySmokesWhereItStood)
     r->setLift(100);
     r->beDamage(40, Robot::kPartLeft);
     ASSERT_EQ(field.effects.size(), 1u);
-    EXPECT_EQ(field.effects[0].at, Vec2(172, 426));
+    EXPECT_EQ(field.effects[0].point, Vec2(172, 426));
     EXPECT_EQ(field.effects[0].kind, Robot::kHitTurretLost);
-    ASSERT_EQ(field.added.size(), 1u);
-    EXPECT_TRUE(field.added[0].upper);
-    EXPECT_EQ(field.added[0].z, 1);
-    EXPECT_EQ(field.added[0].node->getPosition(), Vec2(172, 426));
+    ASSERT_EQ(r->getEffects().size(), 1u);
+    JoniyNode* smoke = r->getEffects()[0];
+    EXPECT_EQ(smoke->getParent(), field.up);
+    EXPECT_EQ(smoke->getZOrder(), 1);
+    EXPECT_EQ(smoke->getPosition(), Vec2(172, 426));
     EXPECT_EQ(r->getChildrenCount(), 1u) << "only the right turret is left";
     // The smoke rides along with the ship.
     r->setPosition(250, 400);
     runFrames(1);
-    EXPECT_EQ(field.added[0].node->getPosition(), Vec2(182, 426));
+    EXPECT_EQ(smoke->getPosition(), Vec2(182, 426));
 }
 
 // --- hit tests ---------------------------------------------------------------------
@@ -521,7 +469,6 @@ TEST_F(RobotTest, AFiringTurretKicksBackFlashesAndCannotFireAgainUntilItIsHome)
         {"single shot, barrel down", false, 0, {0, 1}},
         {"burst, barrel to the left", true, 90, {1, 0}},
     };
-    loadEffectArt();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Robot* r = ship(1, 0, {240, 400});
@@ -618,7 +565,7 @@ TEST_F(RobotTest, DeadOrOffStageShipsAreNeverOffered)
     bool body = false, left = false, mid = false, right = false;
     r->removeFromParent();
     EXPECT_FALSE(r->ActObjCheck(slot, Vec2(240, 300), body, left, mid, right)) << "off stage";
-    field.addEnemy(r, 0);
+    enter(r);
     r->toDead();
     EXPECT_FALSE(r->ActObjCheck(slot, Vec2(240, 300), body, left, mid, right)) << "dead";
     EXPECT_EQ(slot->getTarget(), nullptr);
@@ -757,7 +704,7 @@ TEST_F(RobotTest, AShipOutsideTheTablesHasNoTurretsButKeepsItsSharedBoxes)
     Robot* r = Robot::createRobot("e6t0p0.png", &field, 0, 0, 6, 1);
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(log.contains("size class 1 kind 6")) << log.text();
-    field.addEnemy(r, 0);
+    enter(r);
     EXPECT_EQ(fortsOf(r), "---");
     ASSERT_EQ(r->getCollonRects().size(), 1u) << "kinds 6 to 8 use their boxes in every class";
     EXPECT_EQ(r->getCollonRects()[0], Rect(11, 23, 46, 35));
@@ -775,7 +722,7 @@ TEST_F(RobotTest, ComingBackOnStageKeepsTheShipAsItWas)
     shootAway(r, Robot::kPartLeft);
     const std::size_t boxes = r->getCollonRects().size();
     r->removeFromParent();
-    field.addEnemy(r, 0);
+    enter(r);
     EXPECT_EQ(r->getCollonRects().size(), boxes);
     EXPECT_EQ(fortsOf(r), "--R");
     EXPECT_EQ(r->getChildrenCount(), 1u);
