@@ -58,7 +58,8 @@ void GameControls::steer(float dt, Vec2 direction)
         return;
     }
     stick_.setDirection(direction);
-    stick_.step(dt, gripPoint());
+    // Looking for open field walks the scene: only when the finger goes down.
+    stick_.step(dt, stick_.needsGrip() ? gripPoint() : stick_.finger().position());
 }
 
 Vec2 GameControls::gripPoint() const

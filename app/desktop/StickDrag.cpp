@@ -15,7 +15,7 @@ void StickDrag::setDirection(Vec2 d)
 
 void StickDrag::step(float dt, Vec2 grip)
 {
-    if (direction_.x == 0 && direction_.y == 0) {
+    if (!isSteering()) {
         finger_.lift();
         return;
     }

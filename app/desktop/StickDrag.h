@@ -18,6 +18,10 @@ public:
     /// The wanted direction, x right and y up; a vector longer than 1 is cut to length 1.
     void setDirection(engine::Vec2 direction);
     engine::Vec2 direction() const { return direction_; }
+    /// True while a direction is held.
+    bool isSteering() const { return direction_.x != 0 || direction_.y != 0; }
+    /// True when the next step puts the finger down (and so needs a grip point).
+    bool needsGrip() const { return isSteering() && !finger_.isDown(); }
     /// One frame: puts the finger down at `grip` when a direction is held and
     /// it is up, slides it by the frame's share of the way, lifts it when no
     /// direction is held.

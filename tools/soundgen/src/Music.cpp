@@ -7,6 +7,7 @@ namespace soundgen {
 namespace {
 constexpr int kStepsPerBar = 16; // sixteenth notes in 4/4
 constexpr float kMusicPeak = 0.6f; // under the effects
+constexpr double kMusicTone = 6000; // Hz: the music sits behind the effects' bright edges
 constexpr int kRest = -1;
 
 struct Note {
@@ -85,6 +86,7 @@ std::vector<int> triad(const Chord& c, int octaveUp)
 Sound finish(Score& score)
 {
     Sound& s = score.sound();
+    s.lowPass(kMusicTone, true);
     s.softClip();
     s.normalize(kMusicPeak);
     return s;

@@ -63,6 +63,22 @@ void Sound::normalize(float peak)
     for (float& v : samples) v *= k;
 }
 
+void Sound::lowPass(double hz, bool loop)
+{
+    double k = 1.0 - std::exp(-kTwoPi * hz / kRate);
+    double a = 0, b = 0;
+    if (loop)
+        for (float v : samples) {
+            a += k * (v - a);
+            b += k * (a - b);
+        }
+    for (float& v : samples) {
+        a += k * (v - a);
+        b += k * (a - b);
+        v = static_cast<float>(b);
+    }
+}
+
 void Sound::softClip()
 {
     for (float& v : samples) v = static_cast<float>(std::tanh(v));

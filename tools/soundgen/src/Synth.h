@@ -21,6 +21,9 @@ struct Sound {
     void normalize(float peak);
     /// Gentle saturation: loud sums round off instead of clipping.
     void softClip();
+    /// Two-pole low-pass at `hz`: takes the fizz off raw square and saw waves.
+    /// Runs twice round for a loop, so the filter is settled where the track starts again.
+    void lowPass(double hz, bool loop);
 };
 
 enum class Shape { Sine, Square, Saw, Triangle };
