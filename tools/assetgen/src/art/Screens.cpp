@@ -499,7 +499,7 @@ void buildScreens(Output& out)
         a.add("m_started.png", ui::button(220, 64, "START", Tone::Orange, true));
         a.add("h17.png", finger());
         a.add("ht18.png", ui::text("HOW TO PLAY", ui::heading(40)));
-        a.add("ht19.png", ui::text("READY FOR TAKE-OFF", ui::heading(36)));
+        a.add("ht19.png", ui::text("READY FOR TAKE-OFF", ui::heading(30))); // fits the screen
         for (int p = 0; p < 4; ++p) a.add(fmt("h%d.png", 18 + p), ui::text("HELP " + std::to_string(p + 1) + " / 4", ui::heading(40)));
         a.write(out);
     }
