@@ -14,6 +14,7 @@ class Widget;
 // timers add up exactly.
 class HudTest : public BattleTest {
 protected:
+    explicit HudTest(Backend kind = Backend::Recording) : BattleTest(kind) {}
     static constexpr float kExactFrame = 1.0f / 64;
 
     /// Builds and enters the battle (plane 0); the tutorial counts as done unless told otherwise.

@@ -172,7 +172,7 @@ void buildHud(Output& out)
     a.add("hud_top.png", topBar());
     a.add("hud_score.png", ui::text("SCORE", ui::label(15)));
     a.add("hud_best.png", ui::text("BEST", ui::label(13)));
-    a.add("hud_best_panel.png", ui::panel(150, 44));
+    a.add("hud_best_panel.png", ui::panel(176, 44)); // "BEST" and seven digits
     a.add("hud_coin.png", coin(24));
     a.add("ui2.png", coin(34));
     a.add("hud_life_frame.png", ui::barFrame(142, 20));
