@@ -12,6 +12,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/LayoutAnimationManager.h"
+#include "engine/ui/UIHelper.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/MenuWidgets.h"
 #include "persistence/ShowTextData.h"
@@ -36,6 +37,7 @@ constexpr int kAboutBack = 201;
 constexpr int kFirstBestLabel = 100;
 constexpr int kBestLabels = 7;
 constexpr int kBoardShineHolder = 7;
+constexpr int kFlightScore = 109;
 // Daily gift: the boxes of the streak's days 1..7, and the collect button.
 constexpr int kFirstGiftDay = 165;
 constexpr int kLastGiftDay = 171;
@@ -202,6 +204,9 @@ void GameMenu::showRankPanel()
             if (auto* label = findAs<ui::DigitLabel>(rankPanel, kFirstBestLabel + i, "score board"))
                 label->setStringValue(std::to_string(best[i]));
         addCentred(findWidget(rankPanel, kBoardShineHolder, "score board"), shineSprite("place.png", "rate%d.png", 5));
+        // The board shared with the result panel: outside a battle there is no flight to show.
+        if (ui::Widget* flight = findWidget(rankPanel, kFlightScore, "score board")) flight->setVisible(false);
+        if (ui::Widget* box = ui::helper::seekWidgetByName(rankPanel, "flightBox")) box->setVisible(false);
         guiLayer->addWidget(rankPanel);
         ui::LayoutAnimationManager::getInstance().play(kRankKey, kEnterAnimation);
     }

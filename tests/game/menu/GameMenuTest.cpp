@@ -640,3 +640,38 @@ TEST_F(MenuTest, ItsPreloadListHoldsEverythingItsPagesShow)
 }
 
 } // namespace
+
+namespace {
+
+// Pieces of a page that a player must see apart: none covers another.
+TEST_F(MenuTest, PagesKeepTheirPiecesApart)
+{
+    giftTakenToday();
+    startMenu();
+    menu->showSelectLayer();
+    menu->showFitLayer();
+    auto named = [](Widget* page, const char* name) { return helper::seekWidgetByName(page, name); };
+    struct Pair {
+        const char* name;
+        Widget* a;
+        Widget* b;
+    } const pairs[] = {
+        {"title page: start hint and bottom bar", named(menu->getMainPanel(), "tapHint"),
+         named(menu->getMainPanel(), "bottomBar")},
+        {"title page: title and start hint", widget(menu->getMainPanel(), 64), named(menu->getMainPanel(), "tapHint")},
+        {"selection: coins and the first plane", named(menu->getSelectPanel(), "moneyPanel"),
+         widget(menu->getSelectPanel(), 10)},
+        {"selection: heading and coins", named(menu->getSelectPanel(), "title"),
+         named(menu->getSelectPanel(), "moneyPanel")},
+        {"selection: preview and plane card", widget(menu->getSelectPanel(), 22), widget(menu->getSelectPanel(), 13)},
+        {"props: heading and coins", named(menu->getPropsPanel(), "title"), named(menu->getPropsPanel(), "moneyPanel")},
+        {"props: list and start", widget(menu->getPropsPanel(), 114), widget(menu->getPropsPanel(), 19)},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.a && p.b);
+        EXPECT_FALSE(p.a->getWorldRect().intersectsRect(p.b->getWorldRect()));
+    }
+}
+
+} // namespace

@@ -247,10 +247,19 @@ Surface scoreBoard()
             drawTextCentered(s, std::to_string(i + 1) + "TH", rank, 80, y);
         }
     }
+    return s;
+}
+
+// The "this flight" box under the rows, a frame of its own: the result panel
+// shows it with the battle's score, the menu's score board leaves it out.
+Surface flightBox()
+{
+    const int W = 380, H = 56;
+    Surface s(W, H);
     {
         Context cr(s);
         cairo_new_path(cr);
-        roundedRect(cr, 30, 508, W - 60, 56, 12);
+        roundedRect(cr, 1, 1, W - 2, H - 2, 12);
         setColor(cr, Color::hex(0x3a2a08, 0.7));
         cairo_fill_preserve(cr);
         setColor(cr, Color::hex(0xffc640, 0.8));
@@ -259,7 +268,7 @@ Surface scoreBoard()
     }
     TextStyle yours = ui::label(20);
     yours.bottom = Color::hex(0xffd060);
-    drawTextLeft(s, "THIS FLIGHT", yours, 48, 536);
+    drawTextLeft(s, "THIS FLIGHT", yours, 18, H / 2.0);
     return s;
 }
 
@@ -496,6 +505,7 @@ void buildScreens(Output& out)
         // Result panel / score board (rateLayer_1), revive panel (gameIng_5).
         Atlas a("rateLayer/rateLayer0", Atlas::Kind::Png);
         a.add("rate_panel.png", scoreBoard());
+        a.add("rate_flight.png", flightBox());
         a.add("rate_go.png", ui::button(240, 72, "PLAY", Tone::Orange, false, 30));
         a.add("rate_go_down.png", ui::button(240, 72, "PLAY", Tone::Orange, true, 30));
         {
