@@ -46,6 +46,8 @@ constexpr int kCollectButton = 117;
 // The sparkle over the title's corner.
 constexpr const char* kTitleSparkle = "particle/p1.plist";
 const Vec2 kTitleSparklePos(340, 699);
+// Over the pages, which are added after it: stars twinkle on the title's letters.
+constexpr int kSparkleZ = 1;
 
 void onRelease(ui::Widget* w, GameMenu* menu, void (GameMenu::*handler)(ui::Widget*))
 {
@@ -96,7 +98,7 @@ void GameMenu::onEnter()
     addChild(guiLayer);
     if (ParticleSystem* sparkle = ParticleSystem::create(kTitleSparkle)) {
         sparkle->setPosition(kTitleSparklePos);
-        guiLayer->addChild(sparkle);
+        guiLayer->addChild(sparkle, kSparkleZ);
     }
     buildTitlePage();
     if (GameLayer::isShowPlay) {

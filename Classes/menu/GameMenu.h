@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/base/RefPtr.h"
-#include "engine/base/RefVector.h"
 #include "shell/GameBaseView.h"
 
 namespace engine {

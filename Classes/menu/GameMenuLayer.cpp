@@ -1,6 +1,5 @@
 #include "menu/GameMenuLayer.h"
 
-#include "engine/base/RefPtr.h"
 #include "engine/platform/Touch.h"
 #include "menu/GameMenu.h"
 
@@ -22,9 +21,8 @@ bool GameMenuLayer::onTouchBegan(Touch* touch)
     if (menuLayer && menuLayer->isTitleTapOpen()) {
         Vec2 p = convertTouchToNodeSpace(touch);
         if (p.y > GameMenu::kTitleTapMinY) {
+            // Taken here: no widget of the title page hears this touch.
             titleTouch = touch;
-            // Opening the page may rebuild what this layer holds; keep it alive meanwhile.
-            RefPtr<GameMenuLayer> self(this);
             menuLayer->showSelectLayer();
             return true;
         }
