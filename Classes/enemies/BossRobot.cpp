@@ -6,7 +6,6 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "projectiles/Bull4.h"
@@ -22,7 +21,10 @@ namespace {
 // Entering: a second's glide down to somewhere between 550 and 700.
 constexpr float kEntrySeconds = 1, kEntryEaseRate = 1;
 constexpr float kEntryMinY = 550, kEntrySpreadY = 150;
-constexpr float kFirstStepWait = 1;
+// The first pattern starts as the glide ends.
+constexpr float kFirstPatternWait = 1;
+// After a slide between patterns the next pattern starts this long before it ends.
+constexpr float kPatternHeadStart = 1;
 // Slides end somewhere between 500 and 700, on the other half: at least 50
 // points from the edge and at most 250 from it.
 constexpr float kSlideMinY = 500, kSlideSpreadY = 200;
@@ -176,7 +178,7 @@ void BossRobot::scheduleStep(float dt)
 
 void BossRobot::enterStep()
 {
-    delayTimeo = kFirstStepWait;
+    delayTimeo = kFirstPatternWait;
     const Vec2 to(getPositionX(), kEntryMinY + kEntrySpreadY * randomFraction());
     stopActionByTag(kSlideTag);
     Action* glide = runAction(EaseOut::create(MoveTo::create(kEntrySeconds, to), kEntryEaseRate));
@@ -190,8 +192,7 @@ void BossRobot::betweenStep()
         if (!moveAfterStep) return; // a pattern that holds still waits for the slide to end
         delayTimeo = kWaitWhileSliding;
     } else {
-        // The next pattern starts a second before the slide ends.
-        delayTimeo = slideToOtherHalf() - kFirstStepWait;
+        delayTimeo = slideToOtherHalf() - kPatternHeadStart;
     }
     bossStatus = kFiring;
     stepCount = 0;

@@ -4,10 +4,6 @@
 
 #include "enemies/Robot.h"
 
-namespace engine {
-class Renderer;
-} // namespace engine
-
 class Bull4;
 class Bull5;
 class BullBase;
@@ -83,21 +79,21 @@ protected:
     ~BossRobot() override;
 
     // The fire patterns, by the code that runs them (BossRobotPatterns.cpp).
-    void fireBullet0(int type);     // 0, 1: aimed volleys from every turret
-    void fireBullet14();            // 2: a ring falling from one turret
-    void fireBullet13();            // 3: aimed triples from the middle and right turrets
-    void fireBullet4(int type);     // 4: gather and burst
-    void fireBullet27();            // 5: four falling streams
-    void fireBullet12();            // 6: heart and circle paths
-    void fireBullet5(float dt);     // 7: the spark field
-    void fireBullet2();             // 8: rings from the emitter
+    void fireBullet0(int type);           // 0, 1: aimed volleys from every turret
+    void fireBullet14();                  // 2: a ring falling from one turret
+    void fireBullet13();                  // 3: aimed triples from the middle and right turrets
+    void fireBullet4(int type);           // 4: gather and burst
+    void fireBullet27();                  // 5: four falling streams
+    void fireBullet12();                  // 6: heart and circle paths
+    void fireBullet5(float dt);           // 7: the spark field
+    void fireBullet2();                   // 8: rings of twenty from the emitter
     void fireBullet6(int type, float dt); // 9: chain lightning
-    void fireBullet3(int type);     // 10: a swaying rotating star
-    void fireBullet26();            // 11: a sweep from right to left
-    void fireBullet1();             // 12: aimed-speed rings
-    void fireBullet23(int type);    // 13, 14: fans at the hero
-    void fireBullet24(int type);    // 15, 16: closing and opening curtains
-    void fireBullet25();            // 17: rain and side streams
+    void fireBullet3(int type);           // 10: a star turning one way, then the other
+    void fireBullet26();                  // 11: a sweep from right to left
+    void fireBullet1();                   // 12: rings of ten fast shots
+    void fireBullet23(int type);          // 13, 14: fans at the hero
+    void fireBullet24(int type);          // 15, 16: closing and opening curtains
+    void fireBullet25();                  // 17: rain and side streams
 
 private:
     void turretStream(float dt);

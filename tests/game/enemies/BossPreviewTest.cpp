@@ -1,6 +1,7 @@
 // The boss's patterns drawn by the offscreen renderer, left as pictures for
 // review in build/boss-previews/ (the lightning arcs, the mines on their arc,
-// the ring of code 2 and the fans), with checks that what should show does.
+// the ring of code 2, the fans and more), and the lightning checked to reach
+// the pixels.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "engine/scene/Layer.h"
 #include "enemies/BossRobot.h"
 #include "game/FieldFixture.h"
+#include "projectiles/Bull4.h"
+#include "projectiles/Bull5.h"
 
 using namespace engine;
 
@@ -42,17 +45,30 @@ protected:
         return b;
     }
 
-    /// Runs until `seconds` of game time have passed, then writes the next frame.
-    std::vector<uint8_t> capture(const std::string& name, float seconds)
+    template <class Done>
+    void runUntil(Done done, int limit)
     {
-        runFrames(static_cast<int>(seconds * 60));
+        for (int n = 0; n < limit && !done(); ++n) runFrames(1);
+    }
+
+    /// The pixels of the next frame.
+    std::vector<uint8_t> nextFrame()
+    {
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         Director::getInstance().captureNextFrame(&rgba, &w, &h);
         runFrames(1);
+        return rgba;
+    }
+
+    /// Runs until `seconds` of game time have passed, then writes the next frame.
+    std::vector<uint8_t> capture(const std::string& name, float seconds)
+    {
+        runFrames(static_cast<int>(seconds * 60));
+        std::vector<uint8_t> rgba = nextFrame();
         std::filesystem::path dir = std::filesystem::path(WS_TEST_ASSETS) / ".." / "boss-previews";
         std::filesystem::create_directories(dir);
-        EXPECT_TRUE(savePng((dir / (name + ".png")).string(), rgba, w, h)) << name;
+        EXPECT_TRUE(savePng((dir / (name + ".png")).string(), rgba, 480, 800)) << name;
         return rgba;
     }
 };
@@ -79,6 +95,44 @@ TEST_F(BossPreviewTest, Patterns)
         for (auto& list : field.bullets) list.clear();
         placed.clear();
     }
+}
+
+/// Pixels that differ between two frames.
+int changedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n;
+}
+
+TEST_F(BossPreviewTest, TheLightningReachesThePixels)
+{
+    // A chain lightning holding its first arc of mines, over a still scene:
+    // with the arcs hidden the next frame differs only where they were.
+    BossRobot* b = boss(2, 3, {9});
+    ASSERT_NE(b, nullptr);
+    runUntil([&] { return b->getChainLightning() && b->getChainLightning()->getMines().size() >= 6; }, 600);
+    ASSERT_TRUE(b->getChainLightning());
+    b->unscheduleUpdate(); // the scene holds still from here
+    std::vector<uint8_t> lit = nextFrame();
+    b->getChainLightning()->setVisible(false);
+    std::vector<uint8_t> dark = nextFrame();
+    // Three arcs of 3-point lines from the boss down to the mines: thousands of pixels.
+    int changed = changedPixels(lit, dark);
+    EXPECT_GT(changed, 1000);
+    EXPECT_LT(changed, 10000) << "and nothing else changed";
+
+    // The spark field's thin arc on its own.
+    Bull4* sparks = Bull4::create(&field);
+    sparks->setStartPoint(Vec2(240, 300));
+    field.up->addChild(sparks);
+    lit = nextFrame();
+    sparks->setVisible(false);
+    dark = nextFrame();
+    changed = changedPixels(lit, dark);
+    EXPECT_GT(changed, 40) << "four segments of 1-point lines, 44 points across";
+    EXPECT_LT(changed, 400);
 }
 
 } // namespace

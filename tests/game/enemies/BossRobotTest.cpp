@@ -18,6 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/FieldFixture.h"
+#include "support/LogCapture.h"
 #include "projectiles/Bull2.h"
 #include "projectiles/Bull4.h"
 #include "projectiles/Bull5.h"
@@ -106,6 +107,26 @@ protected:
 };
 
 // --- the schedule -------------------------------------------------------------
+
+TEST_F(BossTest, AMissingBodyFrameMakesNoBoss)
+{
+    testing_support::LogCapture logs;
+    EXPECT_EQ(BossRobot::createRobot("e9t9p0.png", &field, 0, 0, 9, 3), nullptr);
+    EXPECT_FALSE(logs.text().empty());
+}
+
+TEST_F(BossTest, TheFirstPatternBoughtIsTheFirstToRunAndTheBattleSkipsItsHullInContactTests)
+{
+    BossRobot* b = BossRobot::createRobot("e1t2p0.png", &field, 0, 16, 1, 2);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->getNoContact());
+    EXPECT_EQ(b->getBullType(), 16) << "until a pattern is bought";
+    for (int code : {4, 12, 9}) b->addNewBullet(code);
+    EXPECT_EQ(b->getBullType(), 4);
+    EXPECT_EQ(b->getBulletList(), (std::vector<int>{4, 12, 9}));
+    EXPECT_EQ(b->getBulletIndex(), 0);
+    EXPECT_EQ(b->getDelayTimeo(), 0);
+}
 
 TEST_F(BossTest, DamageIsIgnoredUntilTheEntryStep)
 {
