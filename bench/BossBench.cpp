@@ -5,7 +5,9 @@
 // drawn by the offscreen software renderer. Each iteration is one whole frame
 // through the director: actions, the battle's step, every unit's step and
 // the drawing. Draw calls must stay bounded by the batches, whatever the
-// number of bullets and lightning segments.
+// number of bullets and lightning segments. The same frame into the null
+// backend tells the game's and the renderer's own work from the software
+// rasteriser's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "enemies/BossRobot.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture2D.h"
@@ -126,12 +129,15 @@ void fillBattle(GameLayer* layer, BossRobot*& rings, BossRobot*& chain)
 
 void BM_Boss_HeaviestFrame(benchmark::State& state)
 {
-    std::unique_ptr<SdlRenderBackend> sdl(SdlRenderBackend::createOffscreen(480, 800));
-    if (!sdl) {
+    // Second argument 1: the null backend, to tell the frame's own work from the rasterising.
+    std::unique_ptr<RenderBackend> output;
+    if (state.range(1) == 0) output.reset(SdlRenderBackend::createOffscreen(480, 800));
+    else output = std::make_unique<NullRenderBackend>(480, 800);
+    if (!output) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    TimedBackend backend(sdl.get());
+    TimedBackend backend(output.get());
     BenchBattle battle(backend, static_cast<int>(state.range(0)));
     if (!battle.ok()) {
         state.SkipWithError("no battle");
@@ -204,4 +210,9 @@ void BM_Boss_HeaviestFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Boss_HeaviestFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Arguments: the plane (0..2), then the output (0 offscreen pixels, 1 none).
+BENCHMARK(BM_Boss_HeaviestFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"plane", "null_output"})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
