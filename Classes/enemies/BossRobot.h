@@ -120,7 +120,7 @@ private:
     void emitterAtBottom(bool restart);
     /// Ends the pattern and hides the emitter.
     void endEmitterPattern();
-    /// Counts a step of an `steps`-step pattern: the last one ends it, the others wait `pause`.
+    /// After a counted step of a pattern of `steps` steps: the last ends it (hiding the emitter if asked), the others wait `pause`.
     void countStep(int steps, float pause, bool hidesEmitter = false);
 
     float delayTimeo = 0;

@@ -50,6 +50,7 @@ protected:
         b->setStartPoint(Vec2(240, 640));
         b->setDeamage(9);
         field.up->addChild(b, 0);
+        placed.pushBack(b); // kept, as its boss keeps it, past leaving the stage
         return b;
     }
 
