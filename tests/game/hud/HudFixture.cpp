@@ -5,7 +5,6 @@
 #include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
 #include "persistence/UserInfo.h"
@@ -14,8 +13,6 @@ using namespace engine;
 
 HudLayer* HudTest::startHud(bool helpDone)
 {
-    for (const char* plist : {"gameIng/gameIng0.plist", "rateLayer/rateLayer1.plist", "rateLayer/rateLayer2.plist"})
-        SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
     GameLayer::playerIndex = 0;
     UserInfo::shareUserInfo()->helpDone = helpDone ? 1 : 0;
     scene = Scene::create();
@@ -27,6 +24,7 @@ HudLayer* HudTest::startHud(bool helpDone)
     layer->setHud(realHud);
     realHud->setDelegate(layer);
     Director::getInstance().runWithScene(scene);
+    layer->holdLevelScript(true); // no ships: these tests watch the HUD
     runFrames(1, kExactFrame);
     return realHud;
 }

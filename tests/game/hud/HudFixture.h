@@ -10,8 +10,8 @@ class Widget;
 }
 
 // A real battle under a real HUD, wired as the battle screen wires them, with
-// the HUD's and the help pages' art loaded. Time runs in frames of 1/64 s, so
-// timers add up exactly.
+// the level script held. Time runs in frames of 1/64 s, so timers add up
+// exactly.
 class HudTest : public BattleTest {
 protected:
     explicit HudTest(Backend kind = Backend::Recording) : BattleTest(kind) {}

@@ -262,8 +262,6 @@ TEST_F(HudLayerTest, PercentagesAreAnnouncedFromTenAt20sUpTo99ThenFromTenAgain)
     ASSERT_NE(startHud(), nullptr);
     auto& animations = ui::LayoutAnimationManager::getInstance();
     auto shown = [&] { return digits(widget(HudLayer::kPercentTensTag)) + digits(widget(HudLayer::kPercentUnitsTag)); };
-    layer->getHero()->setLifeTotalPoints(1e7f); // 20 s of battle must not end it
-    layer->getHero()->setLifePoints(1e7f);
     runFrames(1279, kExactFrame); // with the first frame: exactly 20 s
     EXPECT_FALSE(animations.isPlaying("gameIng_3.ExportJson", "overtake"));
     layer->setGameStatus(kGamePaused);
