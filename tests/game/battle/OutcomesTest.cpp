@@ -154,6 +154,8 @@ TEST_F(OutcomesTest, PickupsAreCollectedStrictlyWithinFiftyPoints)
 
 TEST_F(OutcomesTest, ItemEffects)
 {
+    // A best score out of reach: a new best would add the record notice's pieces too.
+    UserInfo::shareUserInfo()->highScores[0] = 1000000;
     Hero* hero = layer->getHero();
     struct Case {
         const char* name;
