@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 
 #include "battle/GameLayer.h"
 #include "engine/app/Director.h"
@@ -59,15 +60,19 @@ std::string defaultResources()
 #endif
 }
 
-// The design screen, scaled down to fit the usable screen.
+// The design screen at its own size, one pixel a point, so nothing is
+// stretched or filtered; on a smaller display the largest window of exactly
+// the design's shape that fits.
 SDL_Window* openWindow()
 {
     int w = kDesignW, h = kDesignH;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h - kWindowMargin < h) {
-        float s = static_cast<float>(usable.h - kWindowMargin) / static_cast<float>(h);
-        w = static_cast<int>(static_cast<float>(w) * s);
-        h = static_cast<int>(static_cast<float>(h) * s);
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kWindowMargin &&
+        (usable.w < w || usable.h - kWindowMargin < h)) {
+        const int unit = std::gcd(kDesignW, kDesignH), unitW = kDesignW / unit, unitH = kDesignH / unit;
+        int units = std::max(1, std::min(usable.w / unitW, (usable.h - kWindowMargin) / unitH));
+        w = units * unitW;
+        h = units * unitH;
     }
     return SDL_CreateWindow("Wingstorm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -150,6 +155,7 @@ void Host::openDisplay()
     if (!backend_ && opt_.headless) backend_.reset(SdlRenderBackend::createOffscreen(kDesignW, kDesignH));
     if (!backend_) backend_ = std::make_unique<NullRenderBackend>(kDesignW, kDesignH);
 
+    stats_.setRenderer(backend_->description());
     renderer_ = std::make_unique<Renderer>(backend_.get());
     Director::getInstance().setRenderer(renderer_.get());
     fixedDt_ = opt_.dt > 0 ? opt_.dt : (windowed_ ? 0 : 1.0 / 60);

@@ -9,9 +9,82 @@
 
 namespace engine {
 
+namespace {
+// The pixel format of a desktop window's framebuffer (X11 at depth 24, SDL's
+// dummy display). Offscreen frames are drawn in it too, so a headless frame
+// goes through the very blitters a window's does and matches it pixel for pixel.
+constexpr uint32_t kFramebufferFormat = SDL_PIXELFORMAT_RGB888;
+// Our images' byte order.
+constexpr uint32_t kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
+// Pictures with alpha on the software renderer: the layout SDL blends onto
+// that framebuffer on its fast path.
+constexpr uint32_t kSoftwareAlphaFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER, for glGetString
+
+bool rendererTakes(SDL_Renderer* renderer, uint32_t format)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
+}
+
+int softwareDriverIndex()
+{
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) return i;
+    }
+    return -1;
+}
+
+bool namesSoftwareRasteriser(const char* glRenderer)
+{
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(glRenderer, cpu)) return true;
+    return false;
+}
+
+// The software renderer presents through SDL's window framebuffer, which SDL
+// would otherwise upload into an OpenGL texture every frame. The environment
+// (SDL_FRAMEBUFFER_ACCELERATION) still wins over this default.
+void presentFramebufferDirectly() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
+
+std::string softwareDescription()
+{
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    bool direct = !hint || std::strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "false") == 0 ||
+                  SDL_strcasecmp(hint, "software") == 0;
+    return direct ? "software, framebuffer straight to the display"
+                  : std::string("software, framebuffer through ") + hint;
+}
+} // namespace
+
+SdlRenderBackend* SdlRenderBackend::adopt(SDL_Renderer* renderer, bool window, const std::string& why)
+{
+    auto* backend = new SdlRenderBackend();
+    backend->renderer_ = renderer;
+    backend->present_ = window;
+    SDL_RendererInfo info;
+    bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    backend->software_ = !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (backend->software_) {
+        backend->alphaFormat_ = kSoftwareAlphaFormat;
+        backend->opaqueFormat_ = kFramebufferFormat;
+        backend->description_ = window ? softwareDescription() : "software, offscreen";
+    } else {
+        backend->alphaFormat_ = rendererTakes(renderer, kRgbaFormat) ? kRgbaFormat : kSoftwareAlphaFormat;
+        backend->opaqueFormat_ = rendererTakes(renderer, kFramebufferFormat) ? kFramebufferFormat : backend->alphaFormat_;
+        backend->description_ = known ? info.name : "unknown";
+    }
+    if (!why.empty()) backend->description_ += " (" + why + ")";
+    return backend;
+}
+
 SdlRenderBackend* SdlRenderBackend::createOffscreen(int width, int height)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFramebufferFormat);
     if (!surface) {
         log("renderer: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
         return nullptr;
@@ -22,29 +95,53 @@ SdlRenderBackend* SdlRenderBackend::createOffscreen(int width, int height)
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    auto* backend = new SdlRenderBackend();
-    backend->renderer_ = renderer;
+    SdlRenderBackend* backend = adopt(renderer, false, "");
     backend->surface_ = surface;
-    backend->software_ = true;
     return backend;
+}
+
+bool SdlRenderBackend::openGlIsSoftware()
+{
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return true; // no OpenGL at all
+    bool software = true;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        software = !name || namesSoftwareRasteriser(reinterpret_cast<const char*>(name));
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return software;
 }
 
 SdlRenderBackend* SdlRenderBackend::createForWindow(SDL_Window* window)
 {
     // Batching stays on even when a driver is forced through the hint.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* renderer = nullptr;
+    std::string why;
+    if (forced && *forced) {
+        if (SDL_strcasecmp(forced, "software") == 0) presentFramebufferDirectly();
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        why = "chosen by SDL_RENDER_DRIVER";
+    } else if (openGlIsSoftware()) {
+        // Drawing into GL on the CPU and then copying out again costs twice
+        // what SDL's own software renderer does.
+        presentFramebufferDirectly();
+        renderer = SDL_CreateRenderer(window, softwareDriverIndex(), 0);
+        why = "no GPU: OpenGL here is a software rasteriser or missing";
+    } else {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
         log("renderer: cannot create a window renderer: %s", SDL_GetError());
         return nullptr;
     }
-    auto* backend = new SdlRenderBackend();
-    backend->renderer_ = renderer;
-    backend->present_ = true;
-    SDL_RendererInfo info;
-    backend->software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    return backend;
+    return adopt(renderer, true, why);
 }
 
 SdlRenderBackend::~SdlRenderBackend()
@@ -55,13 +152,42 @@ SdlRenderBackend::~SdlRenderBackend()
 
 BackendTexture SdlRenderBackend::createTexture(int width, int height, const uint8_t* rgba)
 {
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    return upload(width, height, rgba, alphaFormat_);
+}
+
+BackendTexture SdlRenderBackend::createOpaqueTexture(int width, int height, const uint8_t* rgba)
+{
+    return upload(width, height, rgba, opaqueFormat_);
+}
+
+BackendTexture SdlRenderBackend::upload(int width, int height, const uint8_t* rgba, uint32_t format)
+{
+    // The software renderer's textures are plain surfaces: converting straight
+    // into one needs no second copy of the pixels.
+    int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format, access, width, height);
     if (!tex) {
         log("renderer: cannot create a %dx%d texture: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    if (rgba) SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
-    SDL_SetTextureScaleMode(tex, present_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    if (!rgba) return tex;
+    const int rgbaPitch = width * 4;
+    bool ok = false;
+    if (format == kRgbaFormat) {
+        ok = SDL_UpdateTexture(tex, nullptr, rgba, rgbaPitch) == 0;
+    } else if (software_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0 &&
+             SDL_ConvertPixels(width, height, kRgbaFormat, rgba, rgbaPitch, format, pixels, pitch) == 0;
+        SDL_UnlockTexture(tex);
+    } else {
+        std::vector<uint8_t> converted(static_cast<std::size_t>(rgbaPitch) * static_cast<std::size_t>(height));
+        ok = SDL_ConvertPixels(width, height, kRgbaFormat, rgba, rgbaPitch, format, converted.data(), rgbaPitch) == 0 &&
+             SDL_UpdateTexture(tex, nullptr, converted.data(), rgbaPitch) == 0;
+    }
+    if (!ok) log("renderer: cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
     return tex;
 }
 
@@ -84,8 +210,12 @@ void SdlRenderBackend::drawGeometry(BackendTexture texture, BlendMode mode, cons
                           : mode == BlendMode::None     ? SDL_BLENDMODE_NONE
                                                         : SDL_BLENDMODE_BLEND;
     auto* tex = static_cast<SDL_Texture*>(texture);
-    if (tex) SDL_SetTextureBlendMode(tex, sdlMode);
-    else SDL_SetRenderDrawBlendMode(renderer_, sdlMode);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, sdlMode);
+        SDL_SetTextureScaleMode(tex, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, sdlMode);
+    }
     if (software_ && tex && adaptForSoftware(tex, vertices, vertexCount, indices, indexCount)) {
         vertices = scratchVertices_.data();
         vertexCount = static_cast<int>(scratchVertices_.size());
@@ -94,6 +224,19 @@ void SdlRenderBackend::drawGeometry(BackendTexture texture, BlendMode mode, cons
     }
     SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
                        indexCount);
+}
+
+void SdlRenderBackend::geometryForSdl(BackendTexture texture, const RenderVertex* vertices, int vertexCount,
+                                      const int* indices, int indexCount, std::vector<RenderVertex>& outVertices,
+                                      std::vector<int>& outIndices)
+{
+    if (software_ && texture && adaptForSoftware(texture, vertices, vertexCount, indices, indexCount)) {
+        outVertices = scratchVertices_;
+        outIndices = scratchIndices_;
+        return;
+    }
+    outVertices.assign(vertices, vertices + vertexCount);
+    outIndices.assign(indices, indices + indexCount);
 }
 
 // What SDL 2.26's software renderer does with geometry (measured):
@@ -213,13 +356,10 @@ bool SdlRenderBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& h
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     if (surface_) {
         SDL_RenderFlush(renderer_);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&rgba[static_cast<std::size_t>(y) * width * 4],
-                        static_cast<uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch,
-                        static_cast<std::size_t>(width) * 4);
-        return true;
+        return SDL_ConvertPixels(width, height, surface_->format->format, surface_->pixels, surface_->pitch,
+                                 kRgbaFormat, rgba.data(), width * 4) == 0;
     }
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    return SDL_RenderReadPixels(renderer_, nullptr, kRgbaFormat, rgba.data(), width * 4) == 0;
 }
 
 bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height)
