@@ -26,18 +26,8 @@ ParticleSystem* build(ParticleSystem* p, Init init)
     return nullptr;
 }
 
-float spread(float base, float variance) { return base + variance * randomMinus1To1(); }
-
-Color4F spreadColour(const Color4F& base, const Color4F& var)
-{
-    auto channel = [](float b, float v) { return std::clamp(spread(b, v), 0.0f, 1.0f); };
-    // Evaluation order is fixed (r, g, b, a) so seeded runs repeat exactly.
-    float r = channel(base.r, var.r);
-    float g = channel(base.g, var.g);
-    float b = channel(base.b, var.b);
-    float a = channel(base.a, var.a);
-    return {r, g, b, a};
-}
+// The seed word drawn from the shared generator for an emitter's own.
+constexpr float kSeedScale = 4294967295.0f;
 
 Vec2 linearPart(const AffineTransform& m, Vec2 v) { return {m.a * v.x + m.c * v.y, m.b * v.x + m.d * v.y}; }
 
@@ -116,6 +106,17 @@ void ParticleSystem::onEnter()
 
 // --- simulation ---------------------------------------------------------------
 
+Color4F ParticleSystem::spreadColour(const Color4F& base, const Color4F& var)
+{
+    auto channel = [this](float b, float v) { return std::clamp(spread(b, v), 0.0f, 1.0f); };
+    // Evaluation order is fixed (r, g, b, a) so seeded runs repeat exactly.
+    float r = channel(base.r, var.r);
+    float g = channel(base.g, var.g);
+    float b = channel(base.b, var.b);
+    float a = channel(base.a, var.a);
+    return {r, g, b, a};
+}
+
 void ParticleSystem::update(float dt)
 {
     if (active_ && settings_.emissionRate > 0) {
@@ -123,6 +124,11 @@ void ParticleSystem::update(float dt)
         // A full pool banks no births, or a burst would follow every death.
         if (count_ < settings_.totalParticles) emitCounter_ += dt;
         if (emitCounter_ > period && count_ < settings_.totalParticles) {
+            if (!randomSeeded_) {
+                // Drawn at the first birth, in the game's own order of events.
+                random_.state = static_cast<uint32_t>(randomFraction() * kSeedScale);
+                randomSeeded_ = true;
+            }
             Vec2 worldOrigin = settings_.positionType == ParticlePositionType::Free
                                    ? nodeToWorldTransform().apply(Vec2())
                                    : Vec2();
@@ -180,7 +186,7 @@ void ParticleSystem::emitOne(const Vec2& worldOrigin)
     initMotion(p);
 }
 
-void ParticleSystem::initColours(Particle& p) const
+void ParticleSystem::initColours(Particle& p)
 {
     float life = p.timeToLive;
     auto perSecond = [life](float change) { return life > 0 ? change / life : 0.0f; };
@@ -204,7 +210,7 @@ void ParticleSystem::initColours(Particle& p) const
     p.deltaRotation = perSecond(endSpin - startSpin);
 }
 
-void ParticleSystem::initMotion(Particle& p) const
+void ParticleSystem::initMotion(Particle& p)
 {
     float life = p.timeToLive;
     float a = degreesToRadians(spread(settings_.angle, settings_.angleVar));
@@ -231,10 +237,18 @@ void ParticleSystem::initMotion(Particle& p) const
 
 void ParticleSystem::moveGravity(Particle& p, float dt) const
 {
-    // Radial and tangential pushes are taken about the emitter's origin.
-    Vec2 radial = p.pos.normalized();
-    Vec2 tangential(-radial.y, radial.x);
-    Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + settings_.gravity;
+    Vec2 accel = settings_.gravity;
+    if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+        // Radial and tangential pushes are taken about the emitter's origin;
+        // the tangent is the unit radial turned, already of unit length.
+        float lengthSquared = p.pos.lengthSquared();
+        if (lengthSquared > 0) {
+            float inverse = 1.0f / std::sqrt(lengthSquared);
+            Vec2 radial(p.pos.x * inverse, p.pos.y * inverse);
+            accel.x += radial.x * p.radialAccel - radial.y * p.tangentialAccel;
+            accel.y += radial.y * p.radialAccel + radial.x * p.tangentialAccel;
+        }
+    }
     p.dir += accel * dt;
     p.pos += p.dir * dt;
     if (settings_.rotationIsDir) p.rotation = -radiansToDegrees(p.dir.angle());
@@ -245,7 +259,9 @@ void ParticleSystem::moveRadius(Particle& p, float dt) const
     p.angle += p.radiansPerSecond * dt;
     p.radius += p.deltaRadius * dt;
     // The particle editors put angle 0 on the left of the centre.
-    p.pos = p.centre - Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+    float sine = 0, cosine = 1;
+    sincosf(p.angle, &sine, &cosine);
+    p.pos = Vec2(p.centre.x - cosine * p.radius, p.centre.y - sine * p.radius);
 }
 
 // --- drawing -----------------------------------------------------------------
@@ -286,9 +302,9 @@ void ParticleSystem::draw(Renderer& renderer)
         float half = p.size * 0.5f;
         float cs = half, sn = 0;
         if (p.rotation != 0) {
-            float rad = degreesToRadians(p.rotation);
-            cs = std::cos(rad) * half;
-            sn = std::sin(rad) * half;
+            sincosf(degreesToRadians(p.rotation), &sn, &cs);
+            cs *= half;
+            sn *= half;
         }
         Vec2 right = linearPart(w, Vec2(cs, -sn));
         Vec2 up = linearPart(w, Vec2(sn, cs));

@@ -190,7 +190,9 @@ void Node::setScaleY(float sy)
 
 void Node::setRotation(float degrees)
 {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
+    rotationDirty_ = true;
     transformDirty_ = true;
 }
 
@@ -213,12 +215,15 @@ const AffineTransform& Node::nodeToParentTransform() const
         x += anchor.x;
         y += anchor.y;
     }
-    float c = 1, s = 0;
-    if (rotation_ != 0) {
-        float radians = -degreesToRadians(rotation_); // clockwise on screen
-        c = std::cos(radians);
-        s = std::sin(radians);
+    if (rotationDirty_) {
+        // Clockwise on screen; both from one call.
+        float radians = -degreesToRadians(rotation_);
+        rotationCos_ = 1;
+        rotationSin_ = 0;
+        if (rotation_ != 0) sincosf(radians, &rotationSin_, &rotationCos_);
+        rotationDirty_ = false;
     }
+    const float c = rotationCos_, s = rotationSin_;
     AffineTransform t;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
@@ -367,12 +372,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
 {
     if (!visible_) return;
     worldTransform_ = nodeToParentTransform().concat(parentTransform);
-    // The parent decides what it passes down (255 and white when it does not
-    // cascade), so a child needs no setting of its own to fade with its parent.
-    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
-    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
-                              static_cast<uint8_t>(color_.g * parentColor.g / 255),
-                              static_cast<uint8_t>(color_.b * parentColor.b / 255));
+    applyCascade(parentOpacity, parentColor);
     if (children_.empty()) {
         draw(renderer); // most sprites are leaves
         return;
@@ -381,6 +381,21 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     visitChildren(renderer, true);
     draw(renderer);
     visitChildren(renderer, false);
+}
+
+void Node::applyCascade(uint8_t parentOpacity, Color3B parentColor)
+{
+    // The parent decides what it passes down (255 and white when it does not
+    // cascade), so a child needs no setting of its own to fade with its parent.
+    const uint32_t from = parentOpacity | static_cast<uint32_t>(parentColor.r) << 8 |
+                          static_cast<uint32_t>(parentColor.g) << 16 | static_cast<uint32_t>(parentColor.b) << 24;
+    if (!colourDirty_ && from == cascadeFrom_) return;
+    cascadeFrom_ = from;
+    colourDirty_ = false;
+    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
+                              static_cast<uint8_t>(color_.g * parentColor.g / 255),
+                              static_cast<uint8_t>(color_.b * parentColor.b / 255));
 }
 
 void Node::visitChildren(Renderer& renderer, bool negative)
