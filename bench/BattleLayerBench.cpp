@@ -22,6 +22,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -169,6 +170,9 @@ void BM_BattleLayer_CrowdedFrame(benchmark::State& state)
     director.reset();
     director.setRenderer(nullptr);
     AutoreleasePool::instance().drain();
+    // Textures go with the backend that made them, before later benchmarks load the same files.
+    SpriteFrameCache::getInstance().removeAll();
+    TextureCache::getInstance().removeAllTextures();
     LocalStorage::shareLS()->localStorageFree();
     UserInfo::purgeUserInfo();
     std::error_code ignored;

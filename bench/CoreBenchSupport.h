@@ -17,7 +17,8 @@ class Texture2D;
 
 namespace core_bench {
 
-/// Heap allocations made through operator new so far in this process.
+/// Heap allocations so far in this process: every malloc, calloc, realloc and
+/// aligned allocation, whoever makes it (operator new and SDL included).
 std::size_t allocationCount();
 
 // Passes everything to another backend and, while asked to, keeps a copy of

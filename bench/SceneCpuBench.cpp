@@ -45,6 +45,7 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const bool batched = state.range(1) != 0;
+    const bool turned = state.range(2) != 0;
     core_bench::HeadlessEngine e(core_bench::HeadlessEngine::Output::Null);
     Texture2D* sheet = e.sheet();
     Node* parent = batched ? static_cast<Node*>(SpriteBatchNode::createWithTexture(sheet, static_cast<unsigned>(count)))
@@ -55,7 +56,7 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
     for (int i = 0; i < count; ++i) {
         float cx = static_cast<float>(i % 8) * 32, cy = static_cast<float>((i / 8) % 8) * 32;
         Sprite* s = Sprite::createWithTexture(sheet, Rect(cx, cy, 32, 32));
-        float x = randomFraction() * 480, y = randomFraction() * 800, rot = randomFraction() * 360;
+        float x = randomFraction() * 480, y = randomFraction() * 800, rot = turned ? randomFraction() * 360 : 0;
         s->setPosition(x, y);
         s->setRotation(rot);
         parent->addChild(s);
@@ -92,10 +93,11 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SceneCpuPerSprite)
-    ->ArgNames({"sprites", "batched"})
-    ->Args({500, 1})
-    ->Args({2000, 1})
-    ->Args({8000, 1})
-    ->Args({2000, 0})
+    ->ArgNames({"sprites", "batched", "turned"})
+    ->Args({500, 1, 1})
+    ->Args({2000, 1, 1})
+    ->Args({8000, 1, 1})
+    ->Args({2000, 0, 1})
+    ->Args({2000, 1, 0})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.2);
