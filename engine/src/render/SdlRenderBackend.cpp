@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -248,10 +249,15 @@ void SdlRenderBackend::geometryForSdl(BackendTexture texture, const RenderVertex
 //   the corners' texture coordinates to whole texels and then treats the far
 //   end as the last texel drawn rather than the edge after it, so each
 //   picture loses one texel row and column and looks squeezed.
+// - a rectangle copy truncates its position and size to whole pixels one by
+//   one, so a sprite at a fractional position comes out a pixel short and is
+//   then stretched (and, near the edge of the screen, stretched through a
+//   temporary surface allocated for that one copy).
 // Turned rectangles are therefore sent as unshared triangles (SDL only
-// recognises rectangles by shared corners), and every quad the rasteriser
-// draws has its far texture edges moved out by one texel, so the headless
-// frames show what a window shows.
+// recognises rectangles by shared corners), every quad the rasteriser draws
+// has its far texture edges moved out by one texel, and every rectangle SDL
+// copies has its corners moved to the pixel edges a GPU would fill up to, so
+// the copy is exact, and the headless frames show what a window shows.
 namespace {
 // A pair of triangles (a, b, c) (c, b, d) as the renderer writes quads:
 // a bottom-left, b bottom-right, c top-left, d top-right.
@@ -273,6 +279,16 @@ bool textureTurned(const RenderVertex* v, const int* q)
     };
     return turned(v[q[0]], v[q[1]]) || turned(v[q[0]], v[q[2]]);
 }
+
+bool offPixelGrid(const RenderVertex* v, const int* q)
+{
+    for (int k : {q[0], q[1], q[2], q[5]})
+        if (v[k].x != std::floor(v[k].x) || v[k].y != std::floor(v[k].y)) return true;
+    return false;
+}
+
+// The pixel edge a GPU fills from: pixels whose centres lie inside the quad.
+float pixelEdge(float at) { return std::ceil(at - 0.5f); }
 
 // Moves the corners on the far texture edge (largest coordinate) one texel
 // out, as far as the texture reaches.
@@ -300,7 +316,7 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
     bool any = false;
     for (int i = 0; i + 6 <= indexCount && !any; i += 6) {
         const int* q = indices + i;
-        any = isQuad(q) && (!copiedAsRectangle(v, q) || textureTurned(v, q));
+        any = isQuad(q) && (!copiedAsRectangle(v, q) || textureTurned(v, q) || offPixelGrid(v, q));
     }
     if (!any) return false;
 
@@ -312,11 +328,17 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
         int* q = &scratchIndices_[static_cast<std::size_t>(i)];
         if (!isQuad(q)) continue;
         bool rectangle = copiedAsRectangle(v, q);
-        if (rectangle && !textureTurned(v, q)) continue;
         RenderVertex* corners[4] = {&scratchVertices_[static_cast<std::size_t>(q[0])],
                                     &scratchVertices_[static_cast<std::size_t>(q[1])],
                                     &scratchVertices_[static_cast<std::size_t>(q[2])],
                                     &scratchVertices_[static_cast<std::size_t>(q[5])]};
+        if (rectangle && !textureTurned(v, q)) {
+            for (RenderVertex* c : corners) {
+                c->x = pixelEdge(c->x);
+                c->y = pixelEdge(c->y);
+            }
+            continue;
+        }
         widenFarEdge(corners, &RenderVertex::u, w);
         widenFarEdge(corners, &RenderVertex::v, h);
         if (rectangle) {
