@@ -23,6 +23,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "persistence/LocalStorage.h"
@@ -93,13 +94,19 @@ private:
     std::unique_ptr<Renderer> renderer_;
 };
 
-// Loads what the loading scene would preload for the battle, in its order.
-void preload(const GameScene& scene)
+// Loads what the loading scene would preload for the battle, in its order;
+// the megabytes of texture pixels it holds.
+double preload(const GameScene& scene)
 {
+    double bytes = 0;
     for (const std::string& name : scene.getResList()) {
-        if (name.find(".plist") != std::string::npos) SpriteFrameCache::getInstance().addSpriteFramesWithFile(name);
-        else TextureCache::getInstance().addImage(name);
+        if (name.find(".plist") != std::string::npos) {
+            SpriteFrameCache::getInstance().addSpriteFramesWithFile(name);
+        } else if (Texture2D* t = TextureCache::getInstance().addImage(name)) {
+            bytes += 4.0 * t->getPixelsWide() * t->getPixelsHigh();
+        }
     }
+    return bytes / (1024.0 * 1024.0);
 }
 
 void BM_WindowBattleFrame(benchmark::State& state)
@@ -121,7 +128,7 @@ void BM_WindowBattleFrame(benchmark::State& state)
     GameLayer::playerIndex = 0;
     Director& director = Director::getInstance();
     GameScene* scene = GameScene::create();
-    preload(*scene);
+    const double textureMegabytes = preload(*scene);
     director.runWithScene(scene);
     for (int i = 0; i < kSettleFrames; ++i) director.mainLoop(kFrameSeconds);
 
@@ -142,6 +149,7 @@ void BM_WindowBattleFrame(benchmark::State& state)
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["quads"] = stats.quads;
     state.counters["rss_mb"] = residentMegabytes();
+    state.counters["texture_mb"] = textureMegabytes;
 
     AnimationManger::purgeSharedAnimationManger();
     director.reset();
