@@ -253,7 +253,9 @@ void SdlRenderBackend::geometryForSdl(BackendTexture texture, const RenderVertex
 //   one, so a sprite at a fractional position comes out a pixel short and is
 //   then stretched (and, near the edge of the screen, stretched through a
 //   temporary surface allocated for that one copy).
-// Turned rectangles are therefore sent as unshared triangles (SDL only
+// - a rectangle whose texture runs against the screen (flipped) is copied
+//   through two temporary surfaces allocated for that one copy.
+// Turned and flipped rectangles are therefore sent as unshared triangles (SDL only
 // recognises rectangles by shared corners), every quad the rasteriser draws
 // has its far texture edges moved out by one texel, and every rectangle SDL
 // copies has its corners moved to the pixel edges a GPU would fill up to, so
@@ -278,6 +280,14 @@ bool textureTurned(const RenderVertex* v, const int* q)
         return (from.y == to.y && from.v != to.v) || (from.x == to.x && from.u != to.u);
     };
     return turned(v[q[0]], v[q[1]]) || turned(v[q[0]], v[q[2]]);
+}
+
+// The texture runs against the screen (a flipped or mirrored sprite): SDL
+// copies that through temporary surfaces it allocates for every copy.
+bool textureMirrored(const RenderVertex* v, const int* q)
+{
+    const RenderVertex &a = v[q[0]], &b = v[q[1]], &c = v[q[2]];
+    return (b.x - a.x) * (b.u - a.u) < 0 || (c.y - a.y) * (c.v - a.v) < 0;
 }
 
 bool offPixelGrid(const RenderVertex* v, const int* q)
@@ -316,7 +326,8 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
     bool any = false;
     for (int i = 0; i + 6 <= indexCount && !any; i += 6) {
         const int* q = indices + i;
-        any = isQuad(q) && (!copiedAsRectangle(v, q) || textureTurned(v, q) || offPixelGrid(v, q));
+        any = isQuad(q) && (!copiedAsRectangle(v, q) || textureTurned(v, q) || textureMirrored(v, q) ||
+                            offPixelGrid(v, q));
     }
     if (!any) return false;
 
@@ -332,7 +343,7 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
                                     &scratchVertices_[static_cast<std::size_t>(q[1])],
                                     &scratchVertices_[static_cast<std::size_t>(q[2])],
                                     &scratchVertices_[static_cast<std::size_t>(q[5])]};
-        if (rectangle && !textureTurned(v, q)) {
+        if (rectangle && !textureTurned(v, q) && !textureMirrored(v, q)) {
             for (RenderVertex* c : corners) {
                 c->x = pixelEdge(c->x);
                 c->y = pixelEdge(c->y);

@@ -208,6 +208,54 @@ TEST_F(OffscreenFrame, TurnedSpritesShowEveryTexelOfTheirArt)
     }
 }
 
+TEST_F(OffscreenFrame, UprightSpritesAtAnyPositionKeepEveryArtPixel)
+{
+    // Moving sprites sit between pixels; each must still be copied 1:1 onto
+    // the pixels whose centres it covers (as a GPU fills), never a column
+    // short and stretched, flipped ones mirrored, partly off screen or not.
+    // The art sits in a sheet with a margin, as atlas frames do.
+    ASSERT_TRUE(testing_support::writePng(dir_.file("sheet.png"), 16, 24, [](int x, int y) {
+        bool inside = x >= 4 && x < 12 && y >= 4 && y < 20;
+        return inside ? quarter(x - 4, y - 4) : Color4B(255, 0, 255, 255);
+    }));
+    struct Case {
+        const char* name;
+        float x, y; // bottom-left corner in design points
+        bool flipX;
+        int left, top; // first pixel column and row filled
+    } cases[] = {
+        {"on the pixel grid", 100, 500, false, 100, 284},
+        {"a third of a pixel off", 100.3f, 500.3f, false, 100, 284},
+        {"half a pixel off", 100.5f, 500.5f, false, 100, 283},
+        {"most of a pixel off", 100.7f, 500.7f, false, 101, 283},
+        {"flipped across", 100.3f, 500, true, 100, 284},
+        {"partly off the left edge", -3.6f, 500, false, -4, 284},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* sheet = TextureCache::getInstance().addImage("sheet.png");
+        ASSERT_NE(sheet, nullptr);
+        Sprite* s = Sprite::createWithTexture(sheet, Rect(4, 4, 8, 16));
+        s->setAnchorPoint(Vec2());
+        s->setPosition(c.x, c.y);
+        s->setFlipX(c.flipX);
+        scene_->addChild(s);
+        Frame f = capture();
+        for (int ay = 0; ay < 16; ++ay)
+            for (int ax = 0; ax < 8; ++ax) {
+                int px = c.left + ax, py = c.top + ay;
+                if (px < 0) continue;
+                SCOPED_TRACE("art pixel " + std::to_string(ax) + "," + std::to_string(ay));
+                expectPixel(f, px, py, quarter(c.flipX ? 7 - ax : ax, ay));
+            }
+        if (c.left > 0) expectPixel(f, c.left - 1, c.top + 4, kBlack);
+        expectPixel(f, c.left + 8, c.top + 4, kBlack);
+        expectPixel(f, c.left + 4, c.top - 1, kBlack);
+        expectPixel(f, c.left + 4, c.top + 16, kBlack);
+        s->removeFromParent();
+    }
+}
+
 TEST_F(OffscreenFrame, AdditiveSpritesAddUpAndAlphaBlends)
 {
     Sprite* red = Sprite::createWithTexture(solidTexture(40, 40, kRed));
