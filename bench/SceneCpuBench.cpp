@@ -74,8 +74,11 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
     for (auto _ : state) {
         std::size_t before = core_bench::allocationCount();
         ours.start();
-        for (Sprite* s : sprites) s->setPositionX(s->getPositionX() + step); // every sprite moves every frame
-        e.frame();
+        {
+            core_bench::CountedSection counted;
+            for (Sprite* s : sprites) s->setPositionX(s->getPositionX() + step); // every sprite moves every frame
+            e.frame();
+        }
         ours.stop();
         allocations += core_bench::allocationCount() - before;
         baseline.start();
@@ -87,6 +90,8 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
     state.counters["ours_ns_per_sprite"] = ours.perLap() * 1e9 / count;
     state.counters["flat_ns_per_sprite"] = baseline.perLap() * 1e9 / count;
     state.counters["draw_calls"] = e.renderer().lastFrameStats().drawCalls;
+    // Under callgrind: counted instructions / sprite_frames = instructions per sprite.
+    state.counters["sprite_frames"] = static_cast<double>(state.iterations()) * count;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 

@@ -133,7 +133,7 @@ void ParticleSystem::update(float dt)
                                    ? nodeToWorldTransform().apply(Vec2())
                                    : Vec2();
             while (count_ < settings_.totalParticles && emitCounter_ > period) {
-                emitOne(worldOrigin);
+                emitOne(worldOrigin, dt);
                 emitCounter_ -= period;
             }
         }
@@ -141,27 +141,28 @@ void ParticleSystem::update(float dt)
         if (settings_.duration >= 0 && elapsed_ > settings_.duration) stopSystem();
     }
 
-    bool radius = settings_.emitterMode == kParticleModeRadius;
-    for (unsigned i = 0; i < count_;) {
-        Particle& p = pool_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            // The last live particle takes the dead one's slot.
-            p = pool_[count_ - 1];
-            --count_;
-            continue;
-        }
-        if (radius)
+    if (settings_.emitterMode == kParticleModeRadius) {
+        // A particle keeps its turn per frame; a new frame time recomputes them all.
+        const bool retune = dt != turnDt_;
+        turnDt_ = dt;
+        stepParticles<true>(dt, [dt, retune](Particle& p) {
+            if (retune) sincosf(p.radiansPerSecond * dt, &p.turnSin, &p.turnCos);
             moveRadius(p, dt);
-        else
-            moveGravity(p, dt);
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        if (!settings_.rotationIsDir || radius) p.rotation += p.deltaRotation * dt;
-        ++i;
+        });
+    } else {
+        // Spin is the emitter's own unless particles face their travel.
+        // What the whole emitter shares is read once, not for every particle.
+        const GravityStep step{settings_.gravity * dt,
+                               settings_.radialAccel != 0 || settings_.radialAccelVar != 0 ||
+                                   settings_.tangentialAccel != 0 || settings_.tangentialAccelVar != 0};
+        if (settings_.rotationIsDir) {
+            stepParticles<false>(dt, [&step, dt](Particle& p) {
+                moveGravity(p, dt, step);
+                p.rotation = -radiansToDegrees(p.dir.angle());
+            });
+        } else {
+            stepParticles<true>(dt, [&step, dt](Particle& p) { moveGravity(p, dt, step); });
+        }
     }
 
     if (autoRemove_ && isFinished()) {
@@ -170,7 +171,7 @@ void ParticleSystem::update(float dt)
     }
 }
 
-void ParticleSystem::emitOne(const Vec2& worldOrigin)
+void ParticleSystem::emitOne(const Vec2& worldOrigin, float dt)
 {
     Particle& p = pool_[count_++];
     p.timeToLive = std::max(0.0f, spread(settings_.life, settings_.lifeVar));
@@ -183,7 +184,7 @@ void ParticleSystem::emitOne(const Vec2& worldOrigin)
     case ParticlePositionType::Relative: p.startPos = position_; break;
     case ParticlePositionType::Grouped: p.startPos = Vec2(); break;
     }
-    initMotion(p);
+    initMotion(p, dt);
 }
 
 void ParticleSystem::initColours(Particle& p)
@@ -210,7 +211,7 @@ void ParticleSystem::initColours(Particle& p)
     p.deltaRotation = perSecond(endSpin - startSpin);
 }
 
-void ParticleSystem::initMotion(Particle& p)
+void ParticleSystem::initMotion(Particle& p, float dt)
 {
     float life = p.timeToLive;
     float a = degreesToRadians(spread(settings_.angle, settings_.angleVar));
@@ -223,9 +224,11 @@ void ParticleSystem::initMotion(Particle& p)
             float endRadius = spread(settings_.endRadius, settings_.endRadiusVar);
             p.deltaRadius = life > 0 ? (endRadius - startRadius) / life : 0;
         }
-        p.angle = a;
         p.radiansPerSecond = degreesToRadians(spread(settings_.rotatePerSecond, settings_.rotatePerSecondVar));
-        moveRadius(p, 0);
+        // The particle editors put angle 0 on the left of the centre.
+        sincosf(a, &p.outward.y, &p.outward.x);
+        sincosf(p.radiansPerSecond * dt, &p.turnSin, &p.turnCos);
+        p.pos = Vec2(p.centre.x - p.outward.x * p.radius, p.centre.y - p.outward.y * p.radius);
         return;
     }
     float speed = spread(settings_.speed, settings_.speedVar);
@@ -235,33 +238,56 @@ void ParticleSystem::initMotion(Particle& p)
     if (settings_.rotationIsDir) p.rotation = -radiansToDegrees(p.dir.angle());
 }
 
-void ParticleSystem::moveGravity(Particle& p, float dt) const
+template <bool Spin, class Move>
+void ParticleSystem::stepParticles(float dt, Move move)
 {
-    Vec2 accel = settings_.gravity;
-    if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+    Particle* p = pool_.data();
+    Particle* end = p + count_;
+    while (p != end) {
+        p->timeToLive -= dt;
+        if (p->timeToLive <= 0) {
+            // The last live particle takes the dead one's slot.
+            *p = *--end;
+            continue;
+        }
+        move(*p);
+        p->color.r += p->deltaColor.r * dt;
+        p->color.g += p->deltaColor.g * dt;
+        p->color.b += p->deltaColor.b * dt;
+        p->color.a += p->deltaColor.a * dt;
+        p->size = std::max(0.0f, p->size + p->deltaSize * dt);
+        if (Spin) p->rotation += p->deltaRotation * dt;
+        ++p;
+    }
+    count_ = static_cast<unsigned>(end - pool_.data());
+}
+
+inline void ParticleSystem::moveGravity(Particle& p, float dt, const GravityStep& step)
+{
+    Vec2 push = step.gravityStep;
+    if (step.pushes) {
         // Radial and tangential pushes are taken about the emitter's origin;
         // the tangent is the unit radial turned, already of unit length.
         float lengthSquared = p.pos.lengthSquared();
         if (lengthSquared > 0) {
-            float inverse = 1.0f / std::sqrt(lengthSquared);
-            Vec2 radial(p.pos.x * inverse, p.pos.y * inverse);
-            accel.x += radial.x * p.radialAccel - radial.y * p.tangentialAccel;
-            accel.y += radial.y * p.radialAccel + radial.x * p.tangentialAccel;
+            float scale = dt / std::sqrt(lengthSquared);
+            float radial = p.radialAccel * scale, tangential = p.tangentialAccel * scale;
+            push.x += p.pos.x * radial - p.pos.y * tangential;
+            push.y += p.pos.y * radial + p.pos.x * tangential;
         }
     }
-    p.dir += accel * dt;
+    p.dir += push;
     p.pos += p.dir * dt;
-    if (settings_.rotationIsDir) p.rotation = -radiansToDegrees(p.dir.angle());
 }
 
-void ParticleSystem::moveRadius(Particle& p, float dt) const
+inline void ParticleSystem::moveRadius(Particle& p, float dt)
 {
-    p.angle += p.radiansPerSecond * dt;
+    // The direction from the centre turns by the same angle every frame of a
+    // fixed frame time: its cosine and sine are kept, not recomputed.
+    const float x = p.outward.x, y = p.outward.y;
+    p.outward = Vec2(x * p.turnCos - y * p.turnSin, x * p.turnSin + y * p.turnCos);
     p.radius += p.deltaRadius * dt;
-    // The particle editors put angle 0 on the left of the centre.
-    float sine = 0, cosine = 1;
-    sincosf(p.angle, &sine, &cosine);
-    p.pos = Vec2(p.centre.x - cosine * p.radius, p.centre.y - sine * p.radius);
+    p.pos = Vec2(p.centre.x - p.outward.x * p.radius, p.centre.y - p.outward.y * p.radius);
 }
 
 // --- drawing -----------------------------------------------------------------

@@ -173,15 +173,19 @@ void Renderer::addQuad(const Texture2D* texture, BlendFunc blend, const Quad& lo
 {
     if (globalAlpha_ < 1) color.a = static_cast<uint8_t>(static_cast<float>(color.a) * globalAlpha_);
     RenderVertex* out = appendQuad(texture, blend, color.a == 255);
-    // Node space straight to output pixels in one affine step (y flipped),
-    // the four corners written out: this runs for every sprite of every frame.
-    const float a = m.a * toPixelX_, c = m.c * toPixelX_, tx = m.tx * toPixelX_;
-    const float b = -m.b * toPixelY_, d = -m.d * toPixelY_, ty = (design_.height - m.ty) * toPixelY_;
-    const QuadVertex &bl = local.bl, &br = local.br, &tl = local.tl, &tr = local.tr;
-    out[0] = {a * bl.pos.x + c * bl.pos.y + tx, b * bl.pos.x + d * bl.pos.y + ty, color, bl.u, bl.v};
-    out[1] = {a * br.pos.x + c * br.pos.y + tx, b * br.pos.x + d * br.pos.y + ty, color, br.u, br.v};
-    out[2] = {a * tl.pos.x + c * tl.pos.y + tx, b * tl.pos.x + d * tl.pos.y + ty, color, tl.u, tl.v};
-    out[3] = {a * tr.pos.x + c * tr.pos.y + tx, b * tr.pos.x + d * tr.pos.y + ty, color, tr.u, tr.v};
+    // Node space straight to output pixels in one affine step (y flipped).
+    // The corners form an upright rectangle in node space, so the other three
+    // are the first one plus the transformed bottom and left edges.
+    const float a = m.a * toPixelX_, c = m.c * toPixelX_, b = -m.b * toPixelY_, d = -m.d * toPixelY_;
+    const float x0 = local.bl.pos.x, y0 = local.bl.pos.y;
+    const float w = local.br.pos.x - x0, h = local.tl.pos.y - y0;
+    const float left = a * x0 + c * y0 + m.tx * toPixelX_;
+    const float bottom = b * x0 + d * y0 + (design_.height - m.ty) * toPixelY_;
+    const float acrossX = a * w, acrossY = b * w, upX = c * h, upY = d * h;
+    out[0] = {left, bottom, color, local.bl.u, local.bl.v};
+    out[1] = {left + acrossX, bottom + acrossY, color, local.br.u, local.br.v};
+    out[2] = {left + upX, bottom + upY, color, local.tl.u, local.tl.v};
+    out[3] = {left + acrossX + upX, bottom + acrossY + upY, color, local.tr.u, local.tr.v};
 }
 
 const Texture2D* Renderer::whiteTexture()

@@ -186,7 +186,9 @@ private:
         float radialAccel, tangentialAccel;
         // radius mode
         Vec2 centre;
-        float angle, radiansPerSecond, radius, deltaRadius;
+        Vec2 outward; // unit direction from the centre, turning
+        float radiansPerSecond, radius, deltaRadius;
+        float turnCos, turnSin; // one frame's turn, for the emitter's last frame time
     };
 
     // A 32-bit linear congruential generator: a multiply and an add a number,
@@ -201,13 +203,21 @@ private:
         }
     };
 
-    void emitOne(const Vec2& worldOrigin);
+    void emitOne(const Vec2& worldOrigin, float dt);
     float spread(float base, float variance) { return base + variance * random_.minus1To1(); }
     Color4F spreadColour(const Color4F& base, const Color4F& variance);
     void initColours(Particle& p);
-    void initMotion(Particle& p);
-    void moveGravity(Particle& p, float dt) const;
-    void moveRadius(Particle& p, float dt) const;
+    void initMotion(Particle& p, float dt);
+    /// Ages, moves (with `move`), recolours, resizes and (with `Spin`) turns every live particle.
+    template <bool Spin, class Move>
+    void stepParticles(float dt, Move move);
+    // One frame's gravity-mode step, shared by every particle of the emitter.
+    struct GravityStep {
+        Vec2 gravityStep; // gravity times the frame time
+        bool pushes;      // radial or tangential acceleration present
+    };
+    static void moveGravity(Particle& p, float dt, const GravityStep& step);
+    static void moveRadius(Particle& p, float dt);
     bool isFinished() const { return count_ == 0 && (!active_ || settings_.emissionRate <= 0); }
     Vec2 drawnCentre(const Particle& p) const;
 
@@ -220,6 +230,7 @@ private:
     float emitCounter_ = 0;
     SpreadRandom random_;
     bool randomSeeded_ = false;
+    float turnDt_ = 0; // the frame time radius-mode turns were worked out for
 };
 
 } // namespace engine

@@ -47,7 +47,8 @@ public:
     /// Appends one quad; a new texture or blend mode starts a new run. A run
     /// of an opaque texture, alpha-blended and all at full opacity, is drawn as a plain copy.
     void addQuad(const Texture2D* texture, BlendFunc blend, const Quad& quad);
-    /// Appends a quad given in node space: its corners go through `toWorld`, all in `color`.
+    /// Appends a quad given in node space whose corners form an upright
+    /// rectangle there (a sprite's): they go through `toWorld`, all in `color`.
     void addQuad(const Texture2D* texture, BlendFunc blend, const Quad& local, const AffineTransform& toWorld,
                  Color4B color);
     /// Appends a solid quad (lines, colour layers) drawn with the white texture.

@@ -218,6 +218,7 @@ protected:
 
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
+    mutable bool positionDirty_ = false; // only the translation needs redoing (a moving node)
     // Cosine and sine of the rotation, kept apart from the transform: moving
     // a turned node rebuilds its transform without any trigonometry.
     mutable float rotationCos_ = 1, rotationSin_ = 0;
