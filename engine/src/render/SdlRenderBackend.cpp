@@ -302,6 +302,22 @@ float pixelEdge(float at) { return std::ceil(at - 0.5f); }
 
 // Moves the corners on the far texture edge (largest coordinate) one texel
 // out, as far as the texture reaches.
+bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// A quarter texel into the texel meant: SDL truncates texture coordinates
+// times the texture size, and on a texture whose size is not a power of two
+// (tightly packed atlases) x / size * size can land just below x.
+constexpr float kTexelNudge = 0.25f;
+
+void onTexelEdges(RenderVertex* corners[4], float RenderVertex::*coord, int size)
+{
+    const float texels = static_cast<float>(size);
+    for (int k = 0; k < 4; ++k) {
+        long t = std::lround(corners[k]->*coord * texels);
+        if (t < size) corners[k]->*coord = (static_cast<float>(t) + kTexelNudge) / texels;
+    }
+}
+
 void widenFarEdge(RenderVertex* corners[4], float RenderVertex::*coord, int size)
 {
     float lo = corners[0]->*coord, hi = lo;
@@ -323,7 +339,10 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
                                         const int* indices, int indexCount)
 {
     // Most batches are upright sprites that SDL copies correctly: check first, copy only when needed.
-    bool any = false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(static_cast<SDL_Texture*>(texture), nullptr, nullptr, &w, &h);
+    const bool inexact = !powerOfTwo(w) || !powerOfTwo(h);
+    bool any = inexact;
     for (int i = 0; i + 6 <= indexCount && !any; i += 6) {
         const int* q = indices + i;
         any = isQuad(q) && (!copiedAsRectangle(v, q) || textureTurned(v, q) || textureMirrored(v, q) ||
@@ -331,8 +350,6 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
     }
     if (!any) return false;
 
-    int w = 0, h = 0;
-    SDL_QueryTexture(static_cast<SDL_Texture*>(texture), nullptr, nullptr, &w, &h);
     scratchVertices_.assign(v, v + vertexCount);
     scratchIndices_.assign(indices, indices + indexCount);
     for (int i = 0; i + 6 <= indexCount; i += 6) {
@@ -343,6 +360,10 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
                                     &scratchVertices_[static_cast<std::size_t>(q[1])],
                                     &scratchVertices_[static_cast<std::size_t>(q[2])],
                                     &scratchVertices_[static_cast<std::size_t>(q[5])]};
+        if (inexact) {
+            onTexelEdges(corners, &RenderVertex::u, w);
+            onTexelEdges(corners, &RenderVertex::v, h);
+        }
         if (rectangle && !textureTurned(v, q) && !textureMirrored(v, q)) {
             for (RenderVertex* c : corners) {
                 c->x = pixelEdge(c->x);

@@ -213,10 +213,12 @@ TEST_F(OffscreenFrame, UprightSpritesAtAnyPositionKeepEveryArtPixel)
     // Moving sprites sit between pixels; each must still be copied 1:1 onto
     // the pixels whose centres it covers (as a GPU fills), never a column
     // short and stretched, flipped ones mirrored, partly off screen or not.
-    // The art sits in a sheet with a margin, as atlas frames do.
-    ASSERT_TRUE(testing_support::writePng(dir_.file("sheet.png"), 16, 24, [](int x, int y) {
-        bool inside = x >= 4 && x < 12 && y >= 4 && y < 20;
-        return inside ? quarter(x - 4, y - 4) : Color4B(255, 0, 255, 255);
+    // The art sits in a sheet with a margin, as atlas frames do, and the
+    // sheet is no power of two wide or high, as tightly packed atlases are
+    // (7 / 23 and 12 / 37 in single precision times the size fall short of 7 and 12).
+    ASSERT_TRUE(testing_support::writePng(dir_.file("sheet.png"), 23, 37, [](int x, int y) {
+        bool inside = x >= 7 && x < 15 && y >= 12 && y < 28;
+        return inside ? quarter(x - 7, y - 12) : Color4B(255, 0, 255, 255);
     }));
     struct Case {
         const char* name;
@@ -235,7 +237,7 @@ TEST_F(OffscreenFrame, UprightSpritesAtAnyPositionKeepEveryArtPixel)
         SCOPED_TRACE(c.name);
         Texture2D* sheet = TextureCache::getInstance().addImage("sheet.png");
         ASSERT_NE(sheet, nullptr);
-        Sprite* s = Sprite::createWithTexture(sheet, Rect(4, 4, 8, 16));
+        Sprite* s = Sprite::createWithTexture(sheet, Rect(7, 12, 8, 16));
         s->setAnchorPoint(Vec2());
         s->setPosition(c.x, c.y);
         s->setFlipX(c.flipX);

@@ -115,6 +115,23 @@ std::string number(double v)
 long area(const Surface& s) { return static_cast<long>(s.width()) * s.height(); }
 } // namespace
 
+int Atlas::smallestHeight(std::vector<Frame>& frames, int w, long needed) const
+{
+    auto step = [](long h) { return static_cast<int>((h + kHeightStep - 1) / kHeightStep * kHeightStep); };
+    int hi = kMaxSide;
+    if (!pack(frames, w, hi)) return 0;
+    int lo = std::min(hi, step(needed / w));
+    // Bisect over whole steps: the largest area first, so a page that fits is always known.
+    while (lo < hi) {
+        int mid = step((lo + hi) / 2);
+        if (mid >= hi) mid = hi - kHeightStep;
+        if (mid < lo) break;
+        if (pack(frames, w, mid)) hi = mid;
+        else lo = mid + kHeightStep;
+    }
+    return hi;
+}
+
 bool Atlas::write(Output& out) const
 {
     std::vector<Frame> frames = frames_;
@@ -124,25 +141,18 @@ bool Atlas::write(Output& out) const
         if (area(a.image) != area(b.image)) return area(a.image) > area(b.image);
         return std::max(a.image.width(), a.image.height()) > std::max(b.image.width(), b.image.height());
     });
-    std::vector<std::pair<int, int>> sizes;
-    for (int w = 16; w <= kMaxSide; w *= 2)
-        for (int h = 16; h <= kMaxSide; h *= 2) sizes.push_back({w, h});
-    std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-        long aa = static_cast<long>(a.first) * a.second, bb = static_cast<long>(b.first) * b.second;
-        if (aa != bb) return aa < bb;
-        return std::abs(a.first - a.second) < std::abs(b.first - b.second);
-    });
     long needed = 0;
     for (const auto& f : frames)
         needed += static_cast<long>(f.image.width() + padding_) * (f.image.height() + padding_);
     int W = 0, H = 0;
-    for (auto [w, h] : sizes)
-        if (static_cast<long>(w) * h >= needed && pack(frames, w, h)) {
+    for (int w = kMinSide; w <= kMaxSide; w *= 2) {
+        int h = smallestHeight(frames, w, needed);
+        if (h > 0 && (W == 0 || static_cast<long>(w) * h < static_cast<long>(W) * H)) {
             W = w;
             H = h;
-            break;
         }
-    if (W == 0) {
+    }
+    if (W == 0 || !pack(frames, W, H)) {
         std::fprintf(stderr, "assetgen: the frames of %s do not fit in %dx%d\n", base_.c_str(), kMaxSide, kMaxSide);
         return false;
     }

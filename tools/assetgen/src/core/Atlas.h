@@ -15,9 +15,8 @@ namespace assetgen {
 // description keeps where the rest sat (`offset`, `sourceColorRect`) and the
 // whole size (`sourceSize`), so a sprite of a trimmed frame has the whole
 // frame's size and shows its pixels exactly where the untrimmed frame would.
-// Frames go in largest area first, onto the smallest power-of-two page that
-// holds them all (powers of two keep texel edges exact in the software
-// renderer's texture coordinates).
+// Frames go in largest area first, onto the page of least area that holds
+// them all: a power-of-two width and any height in steps of kHeightStep.
 class Atlas {
 public:
     /// Png keeps alpha. Jpeg sheets are flattened onto black: an opaque
@@ -41,6 +40,8 @@ public:
     bool write(Output& out) const;
 
     static constexpr int kMaxSide = 2048;
+    static constexpr int kMinSide = 16;
+    static constexpr int kHeightStep = 8;
 
 private:
     struct Frame {
@@ -52,6 +53,8 @@ private:
     };
     void addFrame(const std::string& name, const Surface& image, bool trim);
     bool pack(std::vector<Frame>& frames, int w, int h) const;
+    /// The least height (in whole steps) at which the frames pack at width `w`; 0 if none up to kMaxSide.
+    int smallestHeight(std::vector<Frame>& frames, int w, long needed) const;
     std::string describe(const std::vector<Frame>& placed, int w, int h, const std::string& imageName) const;
 
     std::string base_;
