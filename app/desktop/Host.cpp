@@ -136,6 +136,8 @@ bool Host::prepare()
 void Host::openDisplay()
 {
     windowed_ = !opt_.headless && !opt_.noRender;
+    // Before video starts, so the probe keeps the GL driver out of this process.
+    if (windowed_ && !SDL_getenv("SDL_RENDER_DRIVER")) SdlRenderBackend::openGlIsSoftware();
     if (SDL_Init(windowed_ ? SDL_INIT_VIDEO : 0) != 0) {
         std::fprintf(stderr, "wingstorm: no display (%s); running headless\n", SDL_GetError());
         windowed_ = false;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,6 +25,8 @@ constexpr uint32_t kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
 // that framebuffer on its fast path.
 constexpr uint32_t kSoftwareAlphaFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER, for glGetString
+// Exit statuses of the probe's child process.
+constexpr int kProbeSoftware = 10, kProbeAccelerated = 11;
 
 bool rendererTakes(SDL_Renderer* renderer, uint32_t format)
 {
@@ -101,7 +107,13 @@ SdlRenderBackend* SdlRenderBackend::createOffscreen(int width, int height)
     return backend;
 }
 
-bool SdlRenderBackend::openGlIsSoftware()
+namespace {
+// What the probe found: unknown until asked.
+enum class GlProbe { Unknown, Software, Accelerated };
+GlProbe g_glProbe = GlProbe::Unknown;
+
+// Creates a hidden OpenGL window and asks the driver who draws.
+bool probeOpenGlIsSoftware()
 {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!probe) return true; // no OpenGL at all
@@ -115,6 +127,38 @@ bool SdlRenderBackend::openGlIsSoftware()
     }
     SDL_DestroyWindow(probe);
     return software;
+}
+
+// The probe in a child process, so the GL driver it loads (tens of megabytes
+// with a software rasteriser, which cannot be unloaded) never enters ours.
+// Only while this process has no video of its own: the child must not share
+// a display connection with us.
+bool probeInChild(bool& software)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        bool cpu = SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || probeOpenGlIsSoftware();
+        _exit(cpu ? kProbeSoftware : kProbeAccelerated);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    if (WEXITSTATUS(status) != kProbeSoftware && WEXITSTATUS(status) != kProbeAccelerated) return false;
+    software = WEXITSTATUS(status) == kProbeSoftware;
+    return true;
+}
+} // namespace
+
+bool SdlRenderBackend::openGlIsSoftware()
+{
+    if (g_glProbe == GlProbe::Unknown) {
+        bool software = true;
+        if (!probeInChild(software)) software = probeOpenGlIsSoftware();
+        g_glProbe = software ? GlProbe::Software : GlProbe::Accelerated;
+    }
+    return g_glProbe == GlProbe::Software;
 }
 
 SdlRenderBackend* SdlRenderBackend::createForWindow(SDL_Window* window)

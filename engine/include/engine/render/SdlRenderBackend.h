@@ -24,7 +24,9 @@ public:
     /// software rasteriser (or there is none), the accelerated one with a real
     /// GPU. SDL_RENDER_DRIVER, when set, chooses instead. Null on failure.
     static SdlRenderBackend* createForWindow(SDL_Window* window);
-    /// True when OpenGL here is drawn by the CPU (llvmpipe, softpipe, swrast) or missing.
+    /// True when OpenGL here is drawn by the CPU (llvmpipe, softpipe, swrast)
+    /// or missing. Asked once and remembered. Asked before SDL's video starts,
+    /// the probe runs in a child process, so no GL driver stays loaded here.
     static bool openGlIsSoftware();
     ~SdlRenderBackend() override;
 
