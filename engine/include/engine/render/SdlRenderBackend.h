@@ -32,7 +32,9 @@ public:
 
     BackendTexture createTexture(int width, int height, const uint8_t* rgba) override;
     BackendTexture createOpaqueTexture(int width, int height, const uint8_t* rgba) override;
-    void setSmoothScaling(bool smooth) override { smooth_ = smooth; }
+    /// Smooth only where a GPU filters: SDL's software renderer filters a
+    /// stretched copy through temporary surfaces, at several times the cost.
+    void setSmoothScaling(bool smooth) override { smooth_ = smooth && !software_; }
     std::string description() const override { return description_; }
     void destroyTexture(BackendTexture texture) override;
     void beginFrame(Color4B clear) override;
