@@ -261,6 +261,12 @@ void SdlRenderBackend::drawGeometry(BackendTexture texture, BlendMode mode, cons
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, sdlMode);
     }
+    if (software_ && tex) {
+        // Quads SDL rasterises take the texture's own modulation for their
+        // state: keep it plain, so they leave a plain texture's mapping alone.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
     if (software_ && tex && adaptForSoftware(tex, vertices, vertexCount, indices, indexCount)) {
         vertices = scratchVertices_.data();
         vertexCount = static_cast<int>(scratchVertices_.size());
@@ -334,6 +340,20 @@ bool textureMirrored(const RenderVertex* v, const int* q)
     return (b.x - a.x) * (b.u - a.u) < 0 || (c.y - a.y) * (c.v - a.v) < 0;
 }
 
+// A copy SDL makes without modulating or stretching: white, opaque, one texel a pixel.
+bool copiedPlain(const RenderVertex* v, const int* q, int texWidth, int texHeight)
+{
+    const RenderVertex &a = v[q[0]], &d = v[q[5]];
+    const Color4B white(255, 255, 255, 255);
+    return a.color == white && std::fabs(std::fabs(d.x - a.x) - std::fabs(d.u - a.u) * texWidth) < 0.5f &&
+           std::fabs(std::fabs(d.y - a.y) - std::fabs(d.v - a.v) * texHeight) < 0.5f;
+}
+
+// Marks a texture SDL has copied plain: its other quads go through the
+// rasteriser, since every copy between plain and modulated (or stretched)
+// states makes SDL rebuild the texture's blit mapping, allocating as it does.
+char kCopiedPlainTag;
+
 bool offPixelGrid(const RenderVertex* v, const int* q)
 {
     for (int k : {q[0], q[1], q[2], q[5]})
@@ -382,16 +402,21 @@ void widenFarEdge(RenderVertex* corners[4], float RenderVertex::*coord, int size
 bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVertex* v, int vertexCount,
                                         const int* indices, int indexCount)
 {
-    // Most batches are upright sprites that SDL copies correctly: check first, copy only when needed.
+    auto* tex = static_cast<SDL_Texture*>(texture);
     int w = 0, h = 0;
-    SDL_QueryTexture(static_cast<SDL_Texture*>(texture), nullptr, nullptr, &w, &h);
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     const bool inexact = !powerOfTwo(w) || !powerOfTwo(h);
-    bool any = inexact;
-    for (int i = 0; i + 6 <= indexCount && !any; i += 6) {
+    // Most batches are upright sprites that SDL copies correctly: check first, copy only when needed.
+    bool keepPlain = SDL_GetTextureUserData(tex) == &kCopiedPlainTag, any = inexact;
+    for (int i = 0; i + 6 <= indexCount; i += 6) {
         const int* q = indices + i;
-        any = isQuad(q) && (!copiedAsRectangle(v, q) || textureTurned(v, q) || textureMirrored(v, q) ||
-                            offPixelGrid(v, q));
+        if (!isQuad(q)) continue;
+        bool rectangle = copiedAsRectangle(v, q) && !textureTurned(v, q) && !textureMirrored(v, q);
+        bool plain = rectangle && copiedPlain(v, q, w, h);
+        keepPlain = keepPlain || plain;
+        any = any || !rectangle || offPixelGrid(v, q) || (keepPlain && !plain);
     }
+    if (keepPlain) SDL_SetTextureUserData(tex, &kCopiedPlainTag);
     if (!any) return false;
 
     scratchVertices_.assign(v, v + vertexCount);
@@ -400,6 +425,8 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
         int* q = &scratchIndices_[static_cast<std::size_t>(i)];
         if (!isQuad(q)) continue;
         bool rectangle = copiedAsRectangle(v, q);
+        bool copied = rectangle && !textureTurned(v, q) && !textureMirrored(v, q) &&
+                      (!keepPlain || copiedPlain(v, q, w, h));
         RenderVertex* corners[4] = {&scratchVertices_[static_cast<std::size_t>(q[0])],
                                     &scratchVertices_[static_cast<std::size_t>(q[1])],
                                     &scratchVertices_[static_cast<std::size_t>(q[2])],
@@ -408,7 +435,7 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
             onTexelEdges(corners, &RenderVertex::u, w);
             onTexelEdges(corners, &RenderVertex::v, h);
         }
-        if (rectangle && !textureTurned(v, q) && !textureMirrored(v, q)) {
+        if (copied) {
             for (RenderVertex* c : corners) {
                 c->x = pixelEdge(c->x);
                 c->y = pixelEdge(c->y);
