@@ -278,6 +278,57 @@ TEST_F(OffscreenFrame, AdditiveSpritesAddUpAndAlphaBlends)
     expectPixel(f, 300, 700, Color4B(128, 128, 128, 255));
 }
 
+TEST_F(OffscreenFrame, OneTextureDrawnPlainTintedFadedAndStretchedShowsEachRight)
+{
+    // Once a texture is copied plain, its other quads are rasterised: each
+    // must still show its art, tint, fade and size exactly.
+    ASSERT_TRUE(testing_support::writePng(dir_.file("sheet.png"), 16, 24, [](int x, int y) {
+        bool inside = x >= 4 && x < 12 && y >= 4 && y < 20;
+        return inside ? quarter(x - 4, y - 4) : Color4B(255, 0, 255, 255);
+    }));
+    Texture2D* sheet = TextureCache::getInstance().addImage("sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    struct Case {
+        const char* name;
+        Color3B tint;
+        uint8_t opacity;
+        int scale;
+        Vec2 bottomLeft;
+    } cases[] = {
+        {"plain", Color3B(255, 255, 255), 255, 1, Vec2(40, 600)},
+        {"tinted", Color3B(255, 128, 0), 255, 1, Vec2(80, 600)},
+        {"faded", Color3B(255, 255, 255), 128, 1, Vec2(120, 600)},
+        {"stretched", Color3B(255, 255, 255), 255, 2, Vec2(160, 600)},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithTexture(sheet, Rect(4, 4, 8, 16));
+        s->setAnchorPoint(Vec2());
+        s->setPosition(c.bottomLeft);
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        s->setScale(static_cast<float>(c.scale));
+        scene_->addChild(s);
+    }
+    for (int round = 0; round < 2; ++round) { // the second frame knows the texture is copied plain
+        SCOPED_TRACE("frame " + std::to_string(round));
+        Frame f = capture();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            int left = static_cast<int>(c.bottomLeft.x), top = 800 - static_cast<int>(c.bottomLeft.y) - 16 * c.scale;
+            for (int ay = 0; ay < 16; ++ay)
+                for (int ax = 0; ax < 8; ++ax) {
+                    Color4B art = quarter(ax, ay);
+                    auto channel = [&](uint8_t a, uint8_t t) {
+                        return static_cast<uint8_t>(a * t / 255 * c.opacity / 255);
+                    };
+                    Color4B want(channel(art.r, c.tint.r), channel(art.g, c.tint.g), channel(art.b, c.tint.b), 255);
+                    SCOPED_TRACE("art pixel " + std::to_string(ax) + "," + std::to_string(ay));
+                    expectPixel(f, left + ax * c.scale + c.scale / 2, top + ay * c.scale + c.scale / 2, want);
+                }
+        }
+    }
+}
+
 TEST_F(OffscreenFrame, TintMultipliesTheTexture)
 {
     Sprite* s = Sprite::createWithTexture(solidTexture(10, 10, kWhite));
