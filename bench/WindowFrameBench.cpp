@@ -56,6 +56,8 @@ public:
     WindowedEngine()
     {
         if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // As the game does: ask about OpenGL before video starts, so the probe stays out of this process.
+        SdlRenderBackend::openGlIsSoftware();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         window_ = SDL_CreateWindow("Wingstorm bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignW,
                                    kDesignH, 0);
