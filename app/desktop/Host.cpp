@@ -9,9 +9,12 @@
 #include <ctime>
 #include <numeric>
 
+#include "Window.h"
 #include "battle/GameLayer.h"
+#include "effects/SoundManger.h"
 #include "engine/app/Director.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -166,10 +169,11 @@ void Host::openDisplay()
 
 void Host::startGame()
 {
-    for (std::size_t i = 0; i < opt_.props.size() && i < 5; ++i) GameLayer::propStatus[i] = opt_.props[i];
+    spawns_.setEntries(opt_.spawns);
     // In memory only: the flag reaches the save file only if the game saves.
     if (opt_.skipHelp) UserInfo::shareUserInfo()->helpDone = 1;
 
+    startSound();
     bridge_.registerStaticMethod(kHostBridgeClass, "exitGame", "()V", [this] { quit_ = true; });
     JNI_OnLoad(&bridge_, nullptr);
     int pixelW = kDesignW, pixelH = kDesignH;
@@ -177,6 +181,7 @@ void Host::startGame()
     nativeInit(pixelW, pixelH);
     app_ = hostApplication();
     input_ = std::make_unique<SdlInput>(window_, app_);
+    if (window_) setUpWindow();
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -184,11 +189,11 @@ bool Host::running() const { return !quit_ && (opt_.frames < 0 || frame_ < opt_.
 
 void Host::runFrame()
 {
-    SDL_Event e;
-    while (windowed_ && SDL_PollEvent(&e))
-        if (input_->handle(e)) quit_ = true;
+    if (windowed_ && input_->pollEvents()) quit_ = true;
     deliverScriptedTouches();
     requestBattleOnceMenuShows();
+    applyStartPower();
+    spawns_.step();
 
     Director& director = Director::getInstance();
     bool capture = captureThisFrame();
@@ -197,7 +202,9 @@ void Host::runFrame()
     if (capture) director.captureNextFrame(&pixels, &cw, &ch);
 
     Uint64 frameStart = SDL_GetPerformanceCounter();
-    director.mainLoop(nextFrameTime());
+    float dt = nextFrameTime();
+    input_->step(dt);
+    director.mainLoop(dt);
     stats_.add(director.lastUpdateSeconds(), director.lastDrawSeconds(), renderer_->lastFrameStats().drawCalls,
                renderer_->lastFrameStats().quads);
 
@@ -222,9 +229,26 @@ int Host::shutDown()
     backend_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    Audio::getInstance().close();
     IMG_Quit();
     SDL_Quit();
     return exitCode_;
+}
+
+void Host::startSound()
+{
+    // A player at a window hears the game; headless runs stay silent.
+    if (windowed_) Audio::getInstance().open();
+    if (opt_.mute) SoundManger::shareManger()->makeSound(false);
+}
+
+void Host::setUpWindow()
+{
+    setWindowIcon(window_, resources_ + "/icon.png");
+    if (opt_.fullscreen) setFullscreen(window_, true);
+    // Pads plugged in now or later announce themselves as events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "wingstorm: no game controllers (%s)\n", SDL_GetError());
 }
 
 void Host::deliverScriptedTouches()
@@ -245,7 +269,22 @@ void Host::requestBattleOnceMenuShows()
     if (!dynamic_cast<GameMenu*>(Director::getInstance().getRunningScene())) return;
     battleRequested_ = true;
     GameLayer::playerIndex = opt_.battlePlane;
+    // The menu clears the props when it is built, so they are taken here, as the menu would.
+    for (std::size_t i = 0; i < opt_.props.size() && i < 5; ++i) GameLayer::propStatus[i] = opt_.props[i];
     GameLoadingScene::shareLoading()->changeScene(1);
+}
+
+void Host::applyStartPower()
+{
+    GameLayer* layer = GameLayer::runningLayer();
+    bool inBattle = layer && layer->isRunning() && layer->getHero();
+    if (!inBattle) {
+        powerApplied_ = false;
+        return;
+    }
+    if (powerApplied_ || opt_.startPower <= 0) return;
+    powerApplied_ = true;
+    layer->raisePowerTo(opt_.startPower);
 }
 
 bool Host::captureThisFrame() const

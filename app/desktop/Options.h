@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "DebugSpawns.h"
+
 // The command line of the desktop host. One table of options (Options.cpp)
 // drives both the parser and the usage text.
 struct Options {
@@ -15,11 +17,16 @@ struct Options {
     std::string resources;     // resource root
     std::string saveDir;       // writable directory
     bool stats = false;
+    bool mute = false;         // start with all sound off (the menu's music box shows it)
+    bool fullscreen = false;   // the window fills the screen (F11 toggles)
     // Battle shortcuts and scripted play.
     int battlePlane = -1;
     std::vector<int> props;
     bool skipHelp = false;
     std::string inputFile;
+    // Testing aids: enemies placed at battle frames, and the power a battle starts with.
+    std::vector<SpawnEntry> spawns;
+    int startPower = 0;
     std::string traceFile;
     long traceEvery = 60;
     bool help = false;
