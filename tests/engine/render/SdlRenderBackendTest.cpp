@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
@@ -352,4 +354,39 @@ TEST_F(OffscreenFrame, PngWrittenFromAFrameReadsBackTheSame)
     EXPECT_FALSE(savePng("/nonexistent-dir/x.png", f.rgba, f.width, f.height));
 }
 
+TEST(WindowRenderer, WithoutAGpuTheSoftwareRendererDrawsUnlessSdlRenderDriverChooses)
+{
+    // The test display (SDL's dummy one) has no OpenGL at all.
+    struct Case {
+        const char* name;
+        const char* forced; // SDL_RENDER_DRIVER, or null
+        const char* says;   // in the description --stats prints
+    } cases[] = {
+        {"left to choose", nullptr, "no GPU"},
+        {"chosen through the hint", "software", "chosen by SDL_RENDER_DRIVER"},
+    };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_TRUE(SdlRenderBackend::openGlIsSoftware());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.forced);
+        SDL_Window* window = SDL_CreateWindow("test", 0, 0, 480, 800, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        std::unique_ptr<SdlRenderBackend> backend(SdlRenderBackend::createForWindow(window));
+        ASSERT_NE(backend, nullptr);
+        EXPECT_TRUE(backend->isSoftware());
+        EXPECT_NE(backend->description().find("software"), std::string::npos) << backend->description();
+        EXPECT_NE(backend->description().find(c.says), std::string::npos) << backend->description();
+        int w = 0, h = 0;
+        backend->outputSize(w, h);
+        EXPECT_EQ(w, 480);
+        EXPECT_EQ(h, 800);
+        backend.reset();
+        SDL_DestroyWindow(window);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 } // namespace
+

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -124,10 +125,11 @@ TEST_F(SpriteTest, TrimmedFrameDrawsItsPixelsAtTheOffsetMirroredWhenFlipped)
         {"flipped upside down", false, true, 3, 5},
         {"flipped both ways", true, true, 1, 5},
     };
-    SpriteFrame* frame = SpriteFrame::create(sheet_, Rect(0, 0, 10, 12), false, Vec2(1, -2), Size(14, 18));
+    // Kept for all the cases: each sprite lets the frame go when it leaves.
+    RefPtr<SpriteFrame> frame(SpriteFrame::create(sheet_, Rect(0, 0, 10, 12), false, Vec2(1, -2), Size(14, 18)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Sprite* s = Sprite::createWithSpriteFrame(frame);
+        Sprite* s = Sprite::createWithSpriteFrame(frame.get());
         s->setAnchorPoint(Vec2(0, 0));
         s->setFlipX(c.flipX);
         s->setFlipY(c.flipY);
