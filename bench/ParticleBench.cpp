@@ -73,7 +73,8 @@ void BM_Particles_ThirtyEmittersUpdateAndDraw(benchmark::State& state)
         for (ParticleSystem* p : emitters) p->update(dt);
     AutoreleasePool::instance().drain();
 
-    double updates = 0;
+    // The library may run this function several times; callgrind counts them all.
+    static double updates = 0;
     for (auto _ : state) {
         for (ParticleSystem* p : emitters) updates += p->getParticleCount();
         {

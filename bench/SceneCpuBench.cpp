@@ -71,6 +71,8 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
     core_bench::Stopwatch ours, baseline;
     std::size_t allocations = 0;
     float step = 0.01f;
+    // The library may run this function several times; callgrind counts them all.
+    static double countedSpriteFrames = 0;
     for (auto _ : state) {
         std::size_t before = core_bench::allocationCount();
         ours.start();
@@ -79,6 +81,7 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
             for (Sprite* s : sprites) s->setPositionX(s->getPositionX() + step); // every sprite moves every frame
             e.frame();
         }
+        countedSpriteFrames += count;
         ours.stop();
         allocations += core_bench::allocationCount() - before;
         baseline.start();
@@ -91,7 +94,7 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
     state.counters["flat_ns_per_sprite"] = baseline.perLap() * 1e9 / count;
     state.counters["draw_calls"] = e.renderer().lastFrameStats().drawCalls;
     // Under callgrind: counted instructions / sprite_frames = instructions per sprite.
-    state.counters["sprite_frames"] = static_cast<double>(state.iterations()) * count;
+    state.counters["sprite_frames"] = countedSpriteFrames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
