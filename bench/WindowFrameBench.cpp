@@ -50,6 +50,45 @@ double residentMegabytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Passes everything to the window's backend and counts the allocations made
+// while a frame is drawn and presented, apart from the game's own logic.
+class DrawAllocations : public RenderBackend {
+public:
+    explicit DrawAllocations(RenderBackend* next) : next_(next) {}
+    BackendTexture createTexture(int w, int h, const uint8_t* rgba) override { return next_->createTexture(w, h, rgba); }
+    BackendTexture createOpaqueTexture(int w, int h, const uint8_t* rgba) override
+    {
+        return next_->createOpaqueTexture(w, h, rgba);
+    }
+    void destroyTexture(BackendTexture t) override { next_->destroyTexture(t); }
+    void beginFrame(Color4B clear) override
+    {
+        start_ = core_bench::allocationCount();
+        next_->beginFrame(clear);
+    }
+    void drawGeometry(BackendTexture texture, BlendMode mode, const RenderVertex* vertices, int vertexCount,
+                      const int* indices, int indexCount) override
+    {
+        next_->drawGeometry(texture, mode, vertices, vertexCount, indices, indexCount);
+    }
+    void endFrame() override
+    {
+        next_->endFrame();
+        counted_ += core_bench::allocationCount() - start_;
+    }
+    void outputSize(int& w, int& h) const override { next_->outputSize(w, h); }
+    void setClipRect(bool enabled, int x, int y, int w, int h) override { next_->setClipRect(enabled, x, y, w, h); }
+    void setSmoothScaling(bool smooth) override { next_->setSmoothScaling(smooth); }
+    std::string description() const override { return next_->description(); }
+    /// Allocations inside frames since the last reset.
+    std::size_t counted() const { return counted_; }
+    void reset() { counted_ = 0; }
+
+private:
+    RenderBackend* next_;
+    std::size_t start_ = 0, counted_ = 0;
+};
+
 // Video, a window and its backend, and the director drawing into it.
 class WindowedEngine {
 public:
@@ -63,7 +102,8 @@ public:
                                    kDesignH, 0);
         if (window_) backend_.reset(SdlRenderBackend::createForWindow(window_));
         if (!backend_) return;
-        renderer_ = std::make_unique<Renderer>(backend_.get());
+        counting_ = std::make_unique<DrawAllocations>(backend_.get());
+        renderer_ = std::make_unique<Renderer>(counting_.get());
         Director& d = Director::getInstance();
         d.reset();
         d.setFrameSize(kDesignW, kDesignH);
@@ -82,17 +122,20 @@ public:
         SpriteFrameCache::getInstance().removeAll();
         TextureCache::getInstance().removeAllTextures();
         renderer_.reset();
+        counting_.reset();
         backend_.reset();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     bool ok() const { return renderer_ != nullptr; }
     Renderer& renderer() { return *renderer_; }
+    DrawAllocations& drawing() { return *counting_; }
     std::string description() const { return backend_ ? backend_->description() : "no window"; }
 
 private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderBackend> backend_;
+    std::unique_ptr<DrawAllocations> counting_;
     std::unique_ptr<Renderer> renderer_;
 };
 
@@ -136,6 +179,7 @@ void BM_WindowBattleFrame(benchmark::State& state)
 
     core_bench::Stopwatch frames;
     std::size_t allocations = 0;
+    e.drawing().reset();
     for (auto _ : state) {
         std::size_t before = core_bench::allocationCount();
         frames.start();
@@ -147,7 +191,10 @@ void BM_WindowBattleFrame(benchmark::State& state)
     state.SetLabel(e.description());
     state.counters["frame_ms"] = frames.perLap() * 1e3;
     state.counters["ns_per_pixel"] = frames.perLap() * 1e9 / (kDesignW * kDesignH);
+    // Everything the frame allocated, and what drawing and presenting it did (the rest is the game's logic).
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["draw_allocs_per_frame"] =
+        static_cast<double>(e.drawing().counted()) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["quads"] = stats.quads;
     state.counters["rss_mb"] = residentMegabytes();
