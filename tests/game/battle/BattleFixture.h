@@ -40,6 +40,8 @@ private:
 // folder.
 class BattleTest : public testing_support::EngineTest {
 protected:
+    /// Drawn into the recording backend unless told otherwise (pictures need the offscreen one).
+    explicit BattleTest(Backend kind = Backend::Recording) : EngineTest(kind) {}
     void SetUp() override;
     void TearDown() override;
 

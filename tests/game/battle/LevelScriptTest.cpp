@@ -30,7 +30,8 @@ protected:
     std::vector<BossRobot*> bosses() const
     {
         std::vector<BossRobot*> out;
-        for (Node* n : layer->getBosses()) out.push_back(static_cast<BossRobot*>(n));
+        // A ship parked by the fixture is a plain Robot: null here.
+        for (Node* n : layer->getBosses()) out.push_back(dynamic_cast<BossRobot*>(n));
         return out;
     }
     /// One step of the level script with the field as it is.

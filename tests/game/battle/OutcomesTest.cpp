@@ -143,6 +143,7 @@ TEST_F(OutcomesTest, PickupsAreCollectedStrictlyWithinFiftyPoints)
         SCOPED_TRACE(c.name);
         Vec2 at = layer->getHero()->getPosition() + Vec2(c.distance, 0);
         BullMenoy* coin = BullMenoy::create(0, at, nullptr, layer);
+        RefPtr<BullMenoy> keep(coin); // a collected coin leaves the stage and would be gone
         layer->addPickup(coin); // parked where it was dropped: it has no hero to fly to
         int money = UserInfo::shareUserInfo()->money;
         runToTick();
@@ -154,6 +155,8 @@ TEST_F(OutcomesTest, PickupsAreCollectedStrictlyWithinFiftyPoints)
 
 TEST_F(OutcomesTest, ItemEffects)
 {
+    // A best score out of reach: a new best would add the record notice's pieces too.
+    UserInfo::shareUserInfo()->highScores[0] = 1000000;
     Hero* hero = layer->getHero();
     struct Case {
         const char* name;
