@@ -27,6 +27,7 @@ void FrameStats::add(double updateSeconds, double drawSeconds, int drawCalls, in
 void FrameStats::print(std::FILE* out) const
 {
     Summary u = summarise(update_), d = summarise(draw_), c = summarise(calls_), q = summarise(quads_);
+    if (!renderer_.empty()) std::fprintf(out, "renderer: %s\n", renderer_.c_str());
     std::fprintf(out, "frames: %zu\n", update_.size());
     std::fprintf(out, "update ms/frame: median %.3f p99 %.3f max %.3f\n", u.median, u.p99, u.max);
     std::fprintf(out, "draw ms/frame: median %.3f p99 %.3f max %.3f\n", d.median, d.p99, d.max);
