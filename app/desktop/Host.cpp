@@ -220,6 +220,11 @@ void Host::installReplaySave()
 
 bool Host::startRecording()
 {
+    if (!recording_.create(opt_.recordFile)) {
+        std::fprintf(stderr, "wingstorm: --record: cannot write %s\n", opt_.recordFile.c_str());
+        exitCode_ = 2;
+        return false;
+    }
     ReplayFile header;
     header.build = buildVersion();
     header.seed = seed_;
@@ -231,11 +236,7 @@ bool Host::startRecording()
     header.hasSave = saved != nullptr;
     if (saved) header.save = saved;
     recordedDt_ = static_cast<float>(opt_.dt > 0 ? opt_.dt : kHeadlessFrame);
-    if (!recording_.open(opt_.recordFile, header)) {
-        std::fprintf(stderr, "wingstorm: --record: cannot write %s\n", opt_.recordFile.c_str());
-        exitCode_ = 2;
-        return false;
-    }
+    recording_.writeHeader(header);
     return true;
 }
 

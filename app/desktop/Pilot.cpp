@@ -197,7 +197,7 @@ void Pilot::enter(Screen screen)
     think(kReactShortest, kReactLongest);
     double r = dice_.fraction();
     switch (screen) {
-    case Screen::Title: plan_ = r < 0.2 ? 1 : r < 0.35 ? 2 : r < 0.4 ? 3 : 0; break;
+    case Screen::Title: plan_ = r < 0.3 ? 1 : r < 0.55 ? 2 : r < 0.6 ? 3 : 0; break;
     case Screen::Select: plan_ = dice_.between(0, tag::kPlanes - 1); break;
     case Screen::Props:
         propsWanted_ = 0;
@@ -269,7 +269,7 @@ void Pilot::select()
         return;
     }
     stage_ = 1;
-    press(dice_.chance(0.08) ? tag::kBack : tag::kGo);
+    press(dice_.chance(0.12) ? tag::kBack : tag::kGo);
 }
 
 void Pilot::props()

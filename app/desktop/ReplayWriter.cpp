@@ -5,13 +5,17 @@ ReplayWriter::~ReplayWriter()
     if (file_) std::fclose(file_);
 }
 
-bool ReplayWriter::open(const std::string& path, const ReplayFile& header)
+bool ReplayWriter::create(const std::string& path)
 {
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return false;
+    return file_ != nullptr;
+}
+
+void ReplayWriter::writeHeader(const ReplayFile& header)
+{
+    if (!file_) return;
     std::fputs(replayHeaderText(header).c_str(), file_);
     std::fflush(file_);
-    return true;
 }
 
 void ReplayWriter::write(const ReplayEntry& entry)

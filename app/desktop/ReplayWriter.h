@@ -14,8 +14,10 @@ public:
     ReplayWriter& operator=(const ReplayWriter&) = delete;
     ~ReplayWriter();
 
-    /// Creates the file and writes the header (build, seed, options, save); false if it cannot be written.
-    bool open(const std::string& path, const ReplayFile& header);
+    /// Creates the file; false if it cannot be written.
+    bool create(const std::string& path);
+    /// Writes the header (build, seed, options, save).
+    void writeHeader(const ReplayFile& header);
     /// Appends one entry.
     void write(const ReplayEntry& entry);
     /// Writes the end line after `frames` frames and closes the file.

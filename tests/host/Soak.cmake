@@ -6,8 +6,9 @@
 #   tutorial playing paused pause-help offer no-money dying revive failed result
 #                                         a battle's states and dialogs
 #   play-again                            the plane page straight after a result panel
-# Inputs: GAME, OUT, FRAMES, SEED, REQUIRED (a list), CHECK_MEMORY (ON/OFF).
+# Inputs: GAME, OUT, FRAMES, SEED, REQUIRED (comma-separated), CHECK_MEMORY (ON/OFF).
 cmake_minimum_required(VERSION 3.20)
+string(REPLACE "," ";" REQUIRED "${REQUIRED}")
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 string(TIMESTAMP started "%s")
