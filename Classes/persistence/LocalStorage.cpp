@@ -89,10 +89,11 @@ void LocalStorage::localStorageInit()
     tableReady = createTable();
     if (!tableReady) engine::log("Error in CREATE TABLE");
 
-    bool readOk = prepare(kReadSql, &readStmt);
-    bool writeOk = prepare(kWriteSql, &writeStmt);
-    bool deleteOk = prepare(kDeleteSql, &deleteStmt);
-    if (ret != SQLITE_OK || !readOk || !writeOk || !deleteOk) engine::log("Error initializing DB");
+    // Without the table the statements cannot be prepared either; trying would
+    // only wait out another program's lock three more times.
+    bool prepared = tableReady && prepare(kReadSql, &readStmt) && prepare(kWriteSql, &writeStmt) &&
+                    prepare(kDeleteSql, &deleteStmt);
+    if (ret != SQLITE_OK || !prepared) engine::log("Error initializing DB");
 
     // Marked open even after a failure: the connection is not opened again.
     opened = true;
