@@ -134,18 +134,22 @@ case_frame_string_stray_sign() {
 }
 
 case_particle_counts() {
-  make_resources
-  local values=('<integer>-1</integer>' '<integer>4294967295</integer>' '<real>nan</real>' '<real>1e10</real>')
-  local i=0 f
-  for f in "$RESOURCES"/particle/p*.plist; do
-    sed '/<key>maxParticles<\/key>/{n;s|<[a-z]*>[^<]*</[a-z]*>|'"${values[$((i % 4))]}"'|}' "$f" |
-      sed '/<key>emitterType<\/key>/{n;s|<[a-z]*>[^<]*</[a-z]*>|<real>nan</real>|}' | replace "$res/particle/$(basename "$f")"
-    i=$((i + 1))
+  # The battle's first effects come from p0: each damaged count in turn.
+  local value expected
+  for value in '<integer>-1</integer>' '<integer>4294967295</integer>' '<real>nan</real>' '<real>1e10</real>'; do
+    rm -rf "$OUT/res"
+    make_resources
+    sed '/<key>maxParticles<\/key>/{n;s|<[a-z]*>[^<]*</[a-z]*>|'"$value"'|}' "$RESOURCES/particle/p0.plist" |
+      sed '/<key>emitterType<\/key>/{n;s|<[a-z]*>[^<]*</[a-z]*>|<real>nan</real>|}' | replace "$res/particle/p0.plist"
+    play --no-render --battle 0 --skip-help --frames "$battle_frames" --resources "$res" --save-dir "$OUT/save"
+    expect_exit 0
+    case "$value" in
+      *-1* | *nan*) expected="is not a count, read as 0" ;;
+      *) expected="is too many, clamped to 2000" ;;
+    esac
+    expect_log "particle/p0.plist: maxParticles"
+    expect_log "$expected"
   done
-  play --no-render --battle 0 --skip-help --frames "$battle_frames" --resources "$res" --save-dir "$OUT/save"
-  expect_exit 0
-  expect_log "is too many, clamped to 2000"
-  expect_log "is not a count, read as 0"
 }
 
 case_png_decoder_hang() {
@@ -190,11 +194,19 @@ case_missing_text_table() {
 
 case_truncated_layouts() {
   make_resources
-  local f
+  local f read=0 total=0
   for f in "$RESOURCES"/*/*.ExportJson; do half_of "$f" | replace "$res/${f#"$RESOURCES"/}"; done
   play --headless --battle 0 --skip-help --frames "$battle_frames" --resources "$res" --save-dir "$OUT/save"
   expect_exit 0
-  expect_log ".ExportJson"
+  # Each layout a screen of this run read must have been reported as broken.
+  for f in "$res"/*/*.ExportJson; do
+    total=$((total + 1))
+    if grep -qF "$(basename "$f")" "$OUT/log"; then
+      read=$((read + 1))
+      grep -qF "$(basename "$f")\": not valid JSON" "$OUT/log" || fail "$(basename "$f") was read but not reported"
+    fi
+  done
+  echo "truncated layouts: $read of $total were read by this run's screens, each reported"
 }
 
 # ---- options
@@ -332,7 +344,7 @@ case_kill_during_exit_save() {
   # kill -9 at moments spread over the exit save (and some during play): the
   # database always checks out, and holds the old record or the new one.
   RANDOM=11
-  local runs=40 saved=0 kept=0 i before after delay got save="$OUT/save"
+  local runs=40 saved=0 kept=0 i before after delay got save="$OUT/save" settle=0.3
   for i in $(seq 1 "$runs"); do
     before="$i;0;1;1;$((i * 10));0;0;0;0;0;0;0;0;0;0;0;1;0;0"
     after="$i;0;1;1;$((i * 10));0;0;0;0;0;0;0;0;0;0;0;1;0;1"
@@ -342,8 +354,10 @@ case_kill_during_exit_save() {
     if [ $((i % 8)) -eq 0 ]; then
       delay=$((RANDOM % 300))
     else
+      # Once the first screen has loaded, the whole shutdown takes about 10 ms.
+      sleep "$settle"
       kill -TERM "$pid"
-      delay=$((RANDOM % 40))
+      delay=$((RANDOM % 12))
     fi
     sleep "$(printf '0.%03d' "$delay")"
     kill -KILL "$pid" 2>/dev/null || true
