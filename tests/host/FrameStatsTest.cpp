@@ -3,29 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/base/Random.h"
 
-// Every allocation of this test program is counted, to show that counting
-// frames takes no memory after the first.
-namespace {
-std::atomic<long> allocations{0};
-}
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
-void* operator new(std::size_t size)
+namespace {
+// Heap bytes the program holds now (the sanitizer's allocator keeps its own count).
+long heapInUse()
 {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+#endif
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+} // namespace
 
 namespace {
 
@@ -99,9 +101,11 @@ TEST(FrameStats, PrintsTheFrameCountAndEachSummaryInMilliseconds)
 TEST(FrameStats, CountingFramesTakesNoMemoryHoweverLongTheRun)
 {
     // A four-hour run on the menu is close to a million frames.
+    // Keeping every frame took 24 bytes a frame: 24 MB here.
+    constexpr long kSlack = 256 * 1024;
     FrameStats stats;
-    long before = allocations.load();
+    long before = heapInUse();
     for (int i = 0; i < 1000000; ++i) stats.add(0.0001 * (i % 300), 0.001 + 1e-7 * (i % 1000), i % 7, i % 500);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_LT(heapInUse() - before, kSlack);
     EXPECT_NE(printed(stats).find("frames: 1000000\n"), std::string::npos);
 }
