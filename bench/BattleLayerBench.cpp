@@ -13,6 +13,7 @@
 
 #include "battle/GameLayer.h"
 #include "enemies/EnemySpriteBase.h"
+#include "BattleBenchSupport.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/AutoreleasePool.h"
@@ -111,38 +112,14 @@ void fillBattlefield(GameLayer* layer)
 
 void BM_BattleLayer_CrowdedFrame(benchmark::State& state)
 {
-    seedRandom(1);
     CountingBackend backend;
-    Renderer renderer(&backend);
-    Director& director = Director::getInstance();
-    director.reset();
-    director.setFrameSize(480, 800);
-    director.setDesignResolutionSize(480, 800, Director::ResolutionPolicy::ExactFit);
-    director.setRenderer(&renderer);
-    director.setFixedTimeStep(true);
-    director.startAnimation();
-
-    std::string saveDir = (std::filesystem::temp_directory_path() / "wingstorm-bench-XXXXXX").string();
-    if (!mkdtemp(saveDir.data())) {
-        state.SkipWithError("no temp folder");
+    BenchBattle battle(backend, 0);
+    if (!battle.ok()) {
+        state.SkipWithError("no battle");
         return;
     }
-    FileUtils::getInstance().setResourceRoot(WS_BENCH_ASSETS);
-    FileUtils::getInstance().setWritablePath(saveDir);
-    UserInfo::shareUserInfo()->helpDone = 1;
-    for (const char* plist : {"map/sceneMap0.plist", "game/play0.plist", "bullet/gameBullet00.plist",
-                              "bullet/gameBullet01.plist", "enemy/enemyList.plist"})
-        SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
-
-    GameLayer::playerIndex = 0;
-    Scene* scene = Scene::create();
-    GameLayer* layer = GameLayer::shareGameLayer();
-    HudLayer* hud = HudLayer::create();
-    scene->addChild(layer, 0);
-    scene->addChild(hud, 1);
-    layer->setHud(hud);
-    hud->setDelegate(layer);
-    director.runWithScene(scene);
+    GameLayer* layer = battle.layer();
+    Director& director = Director::getInstance();
     fillBattlefield(layer);
     for (int i = 0; i < 30; ++i) director.mainLoop(1.0f / 60); // settle: every unit on stage and moving
 
@@ -152,7 +129,7 @@ void BM_BattleLayer_CrowdedFrame(benchmark::State& state)
         updateUs += director.lastUpdateSeconds() * 1e6;
         drawUs += director.lastDrawSeconds() * 1e6;
     }
-    const RenderStats& stats = renderer.lastFrameStats();
+    const RenderStats& stats = battle.renderer().lastFrameStats();
     state.counters["update_us"] = benchmark::Counter(updateUs, benchmark::Counter::kAvgIterations);
     state.counters["draw_us"] = benchmark::Counter(drawUs, benchmark::Counter::kAvgIterations);
     state.counters["draw_calls"] = stats.drawCalls;
@@ -165,14 +142,6 @@ void BM_BattleLayer_CrowdedFrame(benchmark::State& state)
         static_cast<double>(layer->getHeroBullets().size() + layer->getEnemyBullets().size());
     state.counters["effects"] = static_cast<double>(layer->getEffectLayer()->getChildrenCount());
 
-    AnimationManger::purgeSharedAnimationManger();
-    director.reset();
-    director.setRenderer(nullptr);
-    AutoreleasePool::instance().drain();
-    LocalStorage::shareLS()->localStorageFree();
-    UserInfo::purgeUserInfo();
-    std::error_code ignored;
-    std::filesystem::remove_all(saveDir, ignored);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "battle/GameLayer.h"
 
+#include "battle/StageTables.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -230,6 +232,11 @@ void GameLayer::initHero()
         playerBullet4 = PlayerBullet4::create();
         playerBullet4->setType(1);
     }
+    playerBullet->setDelegate(this);
+    playerBullet1->setDelegate(this);
+    playerBullet3->setDelegate(this);
+    playerBullet4->setDelegate(this);
+    playerBullet5->setLayer(bulletLayer);
 
     hero->setActionState(kActionNormal);
     powerLevel = 0;
@@ -242,18 +249,8 @@ void GameLayer::initHero()
 
 void GameLayer::initWingPlane()
 {
-    Hero* wing = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", playerIndex), false);
+    Hero* wing = makeWing(0);
     if (!wing) return;
-    wing->setScale(0.5f);
-    wing->setTag(kWingTag);
-    wing->updateAnimationList(hero->getAnimations());
-    Size s = wing->getContentSize();
-    wing->setPosition(s.width * 0.5f, s.height * 0.5f);
-    wing->setXOff(s.width * 0.5f + 20);
-    wing->setYOff(-60);
-    wing->runAction(EaseBackInOut::create(MoveTo::create(0.5f, Vec2(s.width + 20, 0))));
-    wing->setDamage(0.5f);
-    hero->addChild(wing);
     attachPlanes.clear();
     attachPlanes.pushBack(wing);
     hero->setSlayList(&attachPlanes);
@@ -307,13 +304,14 @@ void GameLayer::initRobots()
     targets.reserve(6);
     for (int i = 0; i < 6; ++i) targets.pushBack(ActObj::create());
     bosses.reserve(6);
+    hittable.reserve(150);
+    tagsInFlight.reserve(16);
 }
 
 void GameLayer::initRobotData(int level)
 {
-    // The level script fills in the tuning of each difficulty.
-    difficulty = level;
-    for (float& v : robotData) v = 0;
+    // Past the last level the tuning stays where it is.
+    fillRobotData(level, robotData);
 }
 
 // --- frame step -----------------------------------------------------------------
@@ -415,29 +413,6 @@ void GameLayer::otherLogic()
 
 void GameLayer::mapLogic(float) {}
 
-void GameLayer::enemyUpdate(float) {}
-
-void GameLayer::leaestUpdate()
-{
-    for (ActObj* slot : targets) {
-        EnemySpriteBase* t = slot->getTarget();
-        if (!t) {
-            slot->setDistanceSq(ActObj::kFreeDistanceSq);
-        } else if (!t->isRunning() || slot->getDistanceSq() >= ActObj::kFreeDistanceSq) {
-            slot->setTarget(nullptr);
-            slot->setDistanceSq(ActObj::kFreeDistanceSq);
-        }
-    }
-}
-
-void GameLayer::heroUpdate(float) {}
-
-void GameLayer::enemyBulletUpdate(float) {}
-
-void GameLayer::heroBulletUpdate(float) {}
-
-void GameLayer::menoyLogic() {}
-
 // --- delegates --------------------------------------------------------------------
 
 void GameLayer::downLayerAdd(Node* node, int z) { downLayer->addChild(node, z); }
@@ -460,8 +435,6 @@ void GameLayer::bulletAdd(Node* node, int z, int kind)
 
 void GameLayer::addEffect(Sprite* sprite, int z) { effectLayer->addChild(sprite, z); }
 
-void GameLayer::addHitEffect(const Vec2&, int) {}
-
 _ActionState GameLayer::getHeroStatus() { return hero ? hero->getActionState() : kActionNormal; }
 
 void GameLayer::simpleDPadTouch(int command)
@@ -476,8 +449,7 @@ void GameLayer::simpleDPadTouch(int command)
         pauseSprite(false);
         break;
     case 2:
-        UserInfo::shareUserInfo()->updateScore(score);
-        UserInfo::shareUserInfo()->saveUserInfo();
+        recordScore();
         comeToMenu();
         break;
     case 3:
@@ -654,13 +626,11 @@ void GameLayer::butnRateCallBack(Node* widget)
         gameRelive();
         break;
     case 59:
-        UserInfo::shareUserInfo()->updateScore(score);
-        UserInfo::shareUserInfo()->saveUserInfo();
+        recordScore();
         gameFail();
         break;
     case 114:
-        UserInfo::shareUserInfo()->updateScore(score);
-        UserInfo::shareUserInfo()->saveUserInfo();
+        recordScore();
         isShowPlay = true;
         comeToMenu();
         break;
@@ -669,35 +639,12 @@ void GameLayer::butnRateCallBack(Node* widget)
     }
 }
 
-void GameLayer::gameSlay(int kind)
+// The battle's score among the best ones, saved at once.
+void GameLayer::recordScore()
 {
-    if (kind != 0 || !hero) return; // the item effects come with the pickups
-    if (hero->getActionState() == kActionSlay || hero->isInvulnerable() || playerBullet->getType() == 2 ||
-        !hero->isAlive())
-        return;
-    if (!hud || !hud->energyConsumption()) return;
-    hero->setActionState(kActionSlay);
-    hero->toDeform();
-    switch (playerIndex) {
-    case 0:
-        playerBullet->setType(2);
-        playerBullet->setInTime(0.02f);
-        playerBullet3->setType(1);
-        playerBullet3->setIntTime(0.5f);
-        SoundManger::shareManger()->playSound(5, false);
-        break;
-    case 1:
-        playerBullet3->setType(0);
-        break;
-    case 2:
-        SoundManger::shareManger()->playSound(12, false);
-        for (Laser* laser : lasers)
-            if (laser) laser->setVisible(true);
-        break;
-    default:
-        break;
-    }
-    slayTime = 0;
+    UserInfo* user = UserInfo::shareUserInfo();
+    user->updateScore(score);
+    user->saveUserInfo();
 }
 
 void GameLayer::comeToMenu()

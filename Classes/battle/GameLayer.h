@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "battle/ActObj.h"
+#include "battle/BattleCodes.h"
 #include "battle/GameTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
@@ -22,6 +24,7 @@ class PlayerBullet1;
 class PlayerBullet3;
 class PlayerBullet4;
 class PlayerBullet5;
+class Robot;
 
 // The battlefield of one battle. It owns the background, the play layers,
 // the hero and its weapons, every enemy, bullet and pickup, and the battle's
@@ -48,6 +51,8 @@ public:
 
     /// The battle layer, built on first use (autoreleased); null if it cannot be built.
     static GameLayer* shareGameLayer();
+    /// The battle layer of the battle on stage (or entering it), or null; never builds one.
+    static GameLayer* runningLayer() { return _gameLayer; }
 
     /// The plane chosen in the menu (0..2).
     static int playerIndex;
@@ -97,6 +102,9 @@ public:
     virtual void butnRateCallBack(engine::Node* widget);
     /// 0: the slay attack; 1..5: the effect of an item.
     virtual void gameSlay(int kind);
+    /// Plane 2's wing planes: an even index 2k is wing k (mode 0 grow, 1 tilt for the slay, 2 slay over),
+    /// an odd index 2k + 1 gives wing k full damage.
+    void createAttach(int index, int mode);
     /// Empties the battlefield except the hero (a lost battle).
     virtual void clearData();
 
@@ -134,6 +142,10 @@ public:
     void heroUpdate(float dt);
     void enemyBulletUpdate(float dt);
     void heroBulletUpdate(float dt);
+    /// Beam i (0..4) against one enemy; true when that hit destroyed it.
+    bool laserLogic(int i, Robot* enemy);
+    /// Possibly drops an item where a turret ship exploded (`kind` has no effect).
+    void slayLogic(const engine::Vec2& point, int kind);
 
     /// Called with each world step's name as it starts (tools and tests watch the frame order).
     using StepListener = std::function<void(const char* step)>;
@@ -142,6 +154,11 @@ public:
     // --- battle state, for the HUD, tools and traces ---------------------------
     int getPowerLevel() const { return powerLevel; }
     void setPowerLevel(int level) { powerLevel = level; }
+    /// Raises the weapon power to `level` (0..7) as that many power items would, without their notices.
+    void raisePowerTo(int level);
+    /// Releases one turret ship of `enemyType` and size class `sizeType` from above the screen, tuned
+    /// for the current difficulty; `budget` is its kill score. Null when its art is missing.
+    Robot* spawnTurretShip(int enemyType, int sizeType, int budget = 0);
     int getScore() const { return score; }
     void setScore(int s) { score = s; }
     int getRevivesLeft() const { return revivesLeft; }
@@ -170,6 +187,23 @@ public:
     PlayerBullet3* getPlayerBullet3() const { return playerBullet3; }
     PlayerBullet4* getPlayerBullet4() const { return playerBullet4; }
     PlayerBullet5* getPlayerBullet5() const { return playerBullet5; }
+    EnemySpriteBase* getLockTarget() const { return lockTarget; }
+    engine::Node* getBombBullet() const { return bombBullet; }
+    int getLastDropType() const { return lastDropType; }
+    bool isFormationPending() const { return formationPending; }
+    void setFormationPending(bool on) { formationPending = on; }
+    int getWaveLeft() const { return waveLeft; }
+    void setWaveLeft(int left) { waveLeft = left; }
+    bool isRecordShown() const { return recordShown; }
+    float getSlayTime() const { return slayTime; }
+    /// Enemies destroyed in this battle.
+    int getKills() const { return kills; }
+    /// How many hit effects of `kind` (0..101) were shown in this battle.
+    int getHitEffectsShown(int kind) const { return kind >= 0 && kind <= hit::kLast ? hitEffectsShown[kind] : 0; }
+    /// The enemy step's aiming slots still claimed.
+    int getTargetsInUse() const;
+    /// The first aiming slot's enemy, what the missiles and the lock-on beam go for, or null.
+    EnemySpriteBase* firstTarget() const;
 
     bool init() override;
     void onEnter() override;
@@ -191,6 +225,54 @@ private:
     void pauseList(engine::RefVector<engine::Node>& list, bool pause, bool removeGone, bool dropDead);
     void initWingPlane();
     void initLasers();
+    void recordScore();
+    /// A stand-in for the boss schedule: each turret of `ship` fires one shot at the hero.
+    void fireAimedShots(Robot* ship);
+
+    // Weapons and the super attack (GameLayerWeapons.cpp).
+    void fireSchedule(float dt);
+    void plane0Fire(float dt);
+    void plane1Fire(float dt);
+    void plane2Fire(float dt);
+    void wingMissiles(float dt);
+    void slayFire(float dt);
+    void endSlay();
+    void superAttackStep(float dt);
+    void endSuperAttack();
+    void superAttackSweep();
+    void addSpeedLine();
+
+    // Combat resolution (GameLayerCombat.cpp).
+    void bombOnEnemy(Robot* e, float radiusSq);
+    bool bodyContact(Robot* e);
+    void offerTargets(Robot* e);
+    bool enemyBulletStep(std::size_t i, float dt, float radiusSq);
+    Robot* shooterOf(const engine::Node* bullet) const;
+    void updateFirePermission();
+    void heroBulletStep(engine::Node* b);
+    void collectHittable();
+    void heroHurt(const engine::Vec2& effectAt);
+    /// Score and HUD for an enemy this battle's weapons destroyed.
+    void addKillScore(Robot* e);
+    float bombRadiusSq() const;
+    bool bombRunning() const;
+
+    // Hit effects (GameLayerEffects.cpp).
+    bool showHitEffect(const engine::Vec2& point, int kind);
+    static bool passRateLimit(float& timer);
+    engine::Sprite* effectSprite(const char* frame, const engine::Vec2& at, int animation, float showAfter = 0);
+    void burst(const char* file, const engine::Vec2& at, bool capped);
+    void flash(const engine::Vec2& at);
+    void lockOnSpark(const engine::Vec2& at);
+    void heroFlash(const engine::Vec2& at);
+    void scaledBlast(const char* frame, const engine::Vec2& at, int animation, float scale);
+
+    // Rewards (GameLayerRewards.cpp).
+    void collectPickups();
+    void applyItem(int kind);
+    void showPickupNotice(int kind);
+    void startSlay();
+    Hero* makeWing(int k);
 
     HudLayer* hud = nullptr;
     MapLayer* tileMap = nullptr;
@@ -241,6 +323,11 @@ private:
     float bsTime = 0, bsStepTime = 0;
     engine::RefVector<engine::Node> bsSprites;
     bool bsSpritesMade = false;
+    int kills = 0;
+    // Scratch lists of the tick's hit tests, kept to spare the allocations.
+    std::vector<Robot*> hittable;
+    std::vector<int> tagsInFlight;
+    int hitEffectsShown[hit::kLast + 1] = {};
 
     StepListener stepListener;
 

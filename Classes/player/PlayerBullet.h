@@ -1,5 +1,8 @@
 #pragma once
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+
+class BulletDelegate;
 
 // The main gun: weaving pairs of shots, or the large shots of the slay attack.
 class PlayerBullet : public engine::Ref {
@@ -15,8 +18,22 @@ public:
     virtual float getDeamage() const { return deamage; }
     virtual void setDeamage(float d) { deamage = d; }
 
+    /// Where the shots go (the battle layer); not owned.
+    void setDelegate(BulletDelegate* d) { delegate = d; }
+    /// Adds `dt` to the timer and fires one volley at `from` once `inTime` has passed; shots are added at `z`.
+    void newBullet(float dt, const engine::Vec2& from, int z);
+
+    float getWeaveInner() const { return weaveInner; }
+    bool isWeaveInnerUp() const { return weaveInnerUp; }
+    float getWeaveOuter() const { return weaveOuter; }
+
 protected:
     PlayerBullet() = default;
+    void weavingPair(const engine::Vec2& from, int z);
+    void outerPair(const engine::Vec2& from);
+    void bigShot(int kind, int tag, const engine::Vec2& from, int z);
+
+    BulletDelegate* delegate = nullptr;
 
     int type = 0;
     float inTime = 0.05f;

@@ -1,5 +1,9 @@
 #pragma once
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+
+class BulletDelegate;
+class EnemySpriteBase;
 
 namespace engine {
 class Node;
@@ -20,8 +24,16 @@ public:
     virtual int getType() const { return type; }
     virtual void setType(int t) { type = t; }
 
+    /// Where the missiles go (the battle layer); not owned.
+    void setDelegate(BulletDelegate* d) { delegate = d; }
+    /// Fires a volley at `from` homing on `target` (may be null) once `intTime` has passed; true when one was due.
+    bool newBullet(float dt, const engine::Vec2& from, EnemySpriteBase* target);
+
 protected:
     explicit PlayerBullet3(engine::Node* layer) : playerLayer(layer) {}
+    void launch(const engine::Vec2& from, EnemySpriteBase* target, int side, const engine::Vec2& aim, int mode);
+
+    BulletDelegate* delegate = nullptr;
 
     engine::Node* playerLayer;
     float deamage = 1.0f;

@@ -1,9 +1,11 @@
 #include "BattleTrace.h"
 
 #include "battle/GameLayer.h"
+#include "enemies/Robot.h"
 #include "engine/app/Director.h"
 #include "hud/MapLayer.h"
 #include "menu/GameMenu.h"
+#include "persistence/UserInfo.h"
 #include "player/Hero.h"
 #include "shell/GameScene.h"
 
@@ -24,26 +26,68 @@ void BattleTrace::write(long frame)
 {
     if (!file_) return;
     Scene* running = Director::getInstance().getRunningScene();
-    auto* battle = dynamic_cast<GameScene*>(running);
-    const char* scene = battle ? "battle" : dynamic_cast<GameMenu*>(running) ? "menu" : "loading";
-    GameLayer* layer = battle ? battle->getGameLayer() : nullptr;
-    if (!layer) {
-        std::fprintf(file_, "{\"frame\":%ld,\"scene\":\"%s\"}\n", frame, scene);
-        std::fflush(file_);
-        return;
+    // A battle is reported from the frame its layer enters the stage, also
+    // while the screen still fades into it.
+    GameLayer* layer = GameLayer::runningLayer();
+    if (layer && !layer->isRunning()) layer = nullptr;
+    const char* scene = layer ? "battle" : dynamic_cast<GameMenu*>(running) ? "menu" : "loading";
+    std::fprintf(file_, "{\"frame\":%ld,\"scene\":\"%s\"", frame, scene);
+    if (layer) {
+        if (!dynamic_cast<GameScene*>(running)) std::fputs(",\"entering\":true", file_);
+        writeBattle(*layer);
     }
-    Hero* hero = layer->getHero();
-    MapLayer* map = layer->getTileMap();
+    std::fputs("}\n", file_);
+    std::fflush(file_);
+}
+
+void BattleTrace::writeBattle(GameLayer& layer)
+{
+    Hero* hero = layer.getHero();
+    MapLayer* map = layer.getTileMap();
     Vec2 p = hero ? hero->getPosition() : Vec2();
     std::fprintf(file_,
-                 "{\"frame\":%ld,\"scene\":\"%s\",\"gameStatus\":%d,\"hero\":{\"x\":%.2f,\"y\":%.2f,\"life\":%.2f,"
-                 "\"total\":%.2f,\"action\":%d},\"powerLevel\":%d,\"score\":%d,\"moveSpeed\":%d,\"mapIndex\":%d,"
-                 "\"enemies\":%zu,\"heroBullets\":%zu,\"enemyBullets\":%zu,\"pickups\":%zu,\"revivesLeft\":%d}\n",
-                 frame, scene, static_cast<int>(layer->getGameStatus()), p.x, p.y,
-                 hero ? hero->getLifePoints() : 0.0f, hero ? hero->getLifeTotalPoints() : 0.0f,
-                 hero ? static_cast<int>(hero->getActionState()) : 0, layer->getPowerLevel(), layer->getScore(),
-                 map ? map->getMoveSpeed() : 0, map ? map->getMapIndex() : 0, layer->getEnemies().size(),
-                 layer->getHeroBullets().size(), layer->getEnemyBullets().size(), layer->getPickups().size(),
-                 layer->getRevivesLeft());
-    std::fflush(file_);
+                 ",\"gameStatus\":%d,\"hero\":{\"x\":%.2f,\"y\":%.2f,\"life\":%.2f,\"total\":%.2f,\"action\":%d},"
+                 "\"powerLevel\":%d,\"score\":%d,\"kills\":%d,\"coins\":%d,\"moveSpeed\":%d,\"mapIndex\":%d,"
+                 "\"targetsInUse\":%d,\"heroBullets\":%zu,\"enemyBullets\":%zu,\"pickups\":%zu,\"revivesLeft\":%d",
+                 static_cast<int>(layer.getGameStatus()), p.x, p.y, hero ? hero->getLifePoints() : 0.0f,
+                 hero ? hero->getLifeTotalPoints() : 0.0f, hero ? static_cast<int>(hero->getActionState()) : 0,
+                 layer.getPowerLevel(), layer.getScore(), layer.getKills(), UserInfo::shareUserInfo()->money,
+                 map ? map->getMoveSpeed() : 0, map ? map->getMapIndex() : 0, layer.getTargetsInUse(),
+                 layer.getHeroBullets().size(), layer.getEnemyBullets().size(), layer.getPickups().size(),
+                 layer.getRevivesLeft());
+    writeEnemies(layer);
+    writeHitEffects(layer);
+}
+
+// Each enemy with the life left in its hull and turrets.
+void BattleTrace::writeEnemies(GameLayer& layer)
+{
+    std::fputs(",\"enemies\":[", file_);
+    bool first = true;
+    for (Node* n : layer.getEnemies()) {
+        auto* e = dynamic_cast<Robot*>(n);
+        if (!e) continue;
+        std::fprintf(file_,
+                     "%s{\"type\":%d,\"size\":%d,\"x\":%.1f,\"y\":%.1f,\"alive\":%s,\"lift\":%.2f,\"left\":%.2f,"
+                     "\"mid\":%.2f,\"right\":%.2f}",
+                     first ? "" : ",", e->getEnemyType(), e->getSizeType(), e->getPositionX(), e->getPositionY(),
+                     e->isAlive() ? "true" : "false", e->getLift(), e->getLeftLift(), e->getMidLift(),
+                     e->getRightLift());
+        first = false;
+    }
+    std::fputs("]", file_);
+}
+
+// How many hit effects of each kind were shown so far, kinds never shown left out.
+void BattleTrace::writeHitEffects(GameLayer& layer)
+{
+    std::fputs(",\"hitEffects\":{", file_);
+    bool first = true;
+    for (int kind = 0; kind <= hit::kLast; ++kind) {
+        int shown = layer.getHitEffectsShown(kind);
+        if (shown == 0) continue;
+        std::fprintf(file_, "%s\"%d\":%d", first ? "" : ",", kind, shown);
+        first = false;
+    }
+    std::fputs("}", file_);
 }

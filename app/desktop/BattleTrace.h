@@ -2,8 +2,11 @@
 #include <cstdio>
 #include <string>
 
-// Writes one JSON object per line describing the running screen and, in a
-// battle, the state of the battlefield (--trace).
+class GameLayer;
+
+// Writes one JSON object per line describing the running screen and, from
+// the frame a battle's layer enters the stage, the state of the battlefield
+// (--trace).
 class BattleTrace {
 public:
     /// Opens the trace file; false if it cannot be written.
@@ -13,5 +16,9 @@ public:
     void write(long frame);
 
 private:
+    void writeBattle(GameLayer& layer);
+    void writeEnemies(GameLayer& layer);
+    void writeHitEffects(GameLayer& layer);
+
     std::FILE* file_ = nullptr;
 };

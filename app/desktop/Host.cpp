@@ -160,7 +160,7 @@ void Host::openDisplay()
 
 void Host::startGame()
 {
-    for (std::size_t i = 0; i < opt_.props.size() && i < 5; ++i) GameLayer::propStatus[i] = opt_.props[i];
+    spawns_.setEntries(opt_.spawns);
     // In memory only: the flag reaches the save file only if the game saves.
     if (opt_.skipHelp) UserInfo::shareUserInfo()->helpDone = 1;
 
@@ -183,6 +183,8 @@ void Host::runFrame()
         if (input_->handle(e)) quit_ = true;
     deliverScriptedTouches();
     requestBattleOnceMenuShows();
+    applyStartPower();
+    spawns_.step();
 
     Director& director = Director::getInstance();
     bool capture = captureThisFrame();
@@ -240,7 +242,22 @@ void Host::requestBattleOnceMenuShows()
     if (!dynamic_cast<GameMenu*>(Director::getInstance().getRunningScene())) return;
     battleRequested_ = true;
     GameLayer::playerIndex = opt_.battlePlane;
+    // The menu clears the props when it is built, so they are taken here, as the menu would.
+    for (std::size_t i = 0; i < opt_.props.size() && i < 5; ++i) GameLayer::propStatus[i] = opt_.props[i];
     GameLoadingScene::shareLoading()->changeScene(1);
+}
+
+void Host::applyStartPower()
+{
+    GameLayer* layer = GameLayer::runningLayer();
+    bool inBattle = layer && layer->isRunning() && layer->getHero();
+    if (!inBattle) {
+        powerApplied_ = false;
+        return;
+    }
+    if (powerApplied_ || opt_.startPower <= 0) return;
+    powerApplied_ = true;
+    layer->raisePowerTo(opt_.startPower);
 }
 
 bool Host::captureThisFrame() const

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BattleTrace.h"
+#include "DebugSpawns.h"
 #include "FrameStats.h"
 #include "Options.h"
 #include "ScriptedInput.h"
@@ -49,6 +50,7 @@ public:
 private:
     void deliverScriptedTouches();
     void requestBattleOnceMenuShows();
+    void applyStartPower();
     bool captureThisFrame() const;
     void writeScreenshot(const std::vector<uint8_t>& pixels, int width, int height);
     float nextFrameTime();
@@ -59,6 +61,8 @@ private:
     std::vector<ScriptedTouch> script_;
     std::size_t nextTouch_ = 0;
     BattleTrace trace_;
+    SpawnSchedule spawns_;
+    bool powerApplied_ = false;
     FrameStats stats_;
 
     bool windowed_ = false;

@@ -102,6 +102,20 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--skip-help", nullptr, "treat the tutorial as done (kept if the game saves)",
      [](Options& o, const std::string&, std::string&) { return o.skipHelp = true; }},
+    {"--spawn", "SPEC,...", "testing aid: place enemies at battle frames, e.g. e2t3@120 (see the README)",
+     [](Options& o, const std::string& v, std::string& need) {
+         std::string error;
+         if (parseSpawnList(v, o.spawns, error)) return true;
+         need = "entries like e2t3@120: " + error;
+         return false;
+     }},
+    {"--power", "LEVEL", "testing aid: start battles at weapon power 0..7",
+     [](Options& o, const std::string& v, std::string& need) {
+         long n = 0;
+         if (!toLong(v, 0, 7, n)) return needs(need, "a power level from 0 to 7");
+         o.startPower = static_cast<int>(n);
+         return true;
+     }},
     {"--input", "FILE", "scripted touches, one per line: FRAME down|move|up X Y in design points",
      [](Options& o, const std::string& v, std::string&) { return o.inputFile = v, true; }},
     {"--trace", "FILE", "one JSON line of battle state every --trace-every frames",

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "DebugSpawns.h"
+
 // The command line of the desktop host. One table of options (Options.cpp)
 // drives both the parser and the usage text.
 struct Options {
@@ -20,6 +22,9 @@ struct Options {
     std::vector<int> props;
     bool skipHelp = false;
     std::string inputFile;
+    // Testing aids: enemies placed at battle frames, and the power a battle starts with.
+    std::vector<SpawnEntry> spawns;
+    int startPower = 0;
     std::string traceFile;
     long traceEvery = 60;
     bool help = false;

@@ -38,9 +38,14 @@ void FieldTest::SetUp()
 void FieldTest::TearDown()
 {
     for (auto& list : field.bullets) list.clear();
+    placed.clear();
     AnimationManger::purgeSharedAnimationManger();
     ParticleManger::purgeManger();
     EngineTest::TearDown();
 }
 
-void FieldTest::place(Node* node, int z) { field.units->addChild(node, z); }
+void FieldTest::place(Node* node, int z)
+{
+    placed.pushBack(node);
+    field.units->addChild(node, z);
+}

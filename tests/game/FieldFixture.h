@@ -42,8 +42,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Adds a unit to the unit layer, as a creator would.
+    /// Adds a unit to the unit layer, as a creator would, and holds it until
+    /// the test ends, so a unit that removed itself can still be asked about.
     void place(engine::Node* node, int z = 0);
 
     RecordingField field;
+    engine::RefVector<engine::Node> placed;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Random.h"
+#include "enemies/Robot.h"
 #include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Touch.h"
@@ -82,7 +83,8 @@ void BattleTest::loadArt()
 {
     FileUtils& files = FileUtils::getInstance();
     for (const char* plist : {"game/play0.plist", "game/play1.plist", "game/play2.plist", "bullet/gameBullet00.plist",
-                              "bullet/gameBullet01.plist", "enemy/enemyList.plist"})
+                              "bullet/gameBullet01.plist", "enemy/enemyList.plist",
+                              "map/sceneMap0.plist"})
         if (files.isFileExist(plist)) SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
 }
 
@@ -149,6 +151,24 @@ void BattleTest::touch(TouchDispatcher::Phase phase, float x, float y)
         touch_->moveTo(Vec2(x, y));
     }
     Director::getInstance().getTouchDispatcher().dispatch(phase, touch_);
+}
+
+Robot* BattleTest::parkShip(int enemyType, int sizeType, Vec2 at, float life)
+{
+    Robot* ship = layer->spawnTurretShip(enemyType, sizeType, 5);
+    if (!ship) return nullptr;
+    ship->stopAllActions();
+    ship->setPosition(at);
+    ship->setLift(life);
+    return ship;
+}
+
+void BattleTest::runToTick()
+{
+    for (int i = 0; i < 10; ++i) {
+        runFrames(1);
+        if (layer->getTickFlag() != 0) return;
+    }
 }
 
 void BattleTest::runSeconds(float seconds, float dt)

@@ -13,6 +13,8 @@ class Scene;
 class Texture2D;
 } // namespace engine
 
+class Robot;
+
 // A HUD that remembers what the battle asked of it: how often its frame step
 // ran and how often the slay attack asked for a stored charge.
 class RecordingHud : public HudLayer {
@@ -49,6 +51,10 @@ protected:
     void touch(engine::TouchDispatcher::Phase phase, float x, float y);
     /// Runs frames until `seconds` of game time have passed.
     void runSeconds(float seconds, float dt = testing_support::kFrame);
+    /// A turret ship released as the level script would, then held still at `at` with `life` in all.
+    Robot* parkShip(int enemyType, int sizeType, engine::Vec2 at, float life = 1000);
+    /// Runs frames until the next one with the tick flag set (collision tests run there).
+    void runToTick();
     /// A frame registered under `name` if the art does not have it (8 x 8 points unless sized).
     void ensureFrame(const std::string& name, float width = 8, float height = 8);
 

@@ -243,7 +243,8 @@ TEST_F(HeroTest, DamageCountsOnlyInNormalFlightWithoutAShield)
         {"super attack", false, kGamePlaying, kActionBs, 30, 130, false},
         {"slay attack", false, kGamePlaying, kActionSlay, 30, 130, false},
         {"a hit", false, kGamePlaying, kActionNormal, 30, 100, true},
-        {"a fatal hit", false, kGamePlaying, kActionNormal, 200, 0, false},
+        // No hurt sound, but the explosion's sound shares the same window.
+        {"a fatal hit", false, kGamePlaying, kActionNormal, 200, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

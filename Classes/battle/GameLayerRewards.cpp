@@ -1,0 +1,250 @@
+// What the battle gives the player: coins and items picked up, the effect
+// of each item, the slay attack paid for with stored energy, and plane 2's
+// wing planes that power items grow.
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/GameLayer.h"
+#include "effects/SoundManger.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "hud/HudLayer.h"
+#include "persistence/UserInfo.h"
+#include "player/Hero.h"
+#include "player/PlayerBullet.h"
+#include "player/PlayerBullet3.h"
+#include "projectiles/Bull7.h"
+#include "projectiles/BullBase.h"
+#include "projectiles/Laser.h"
+#include "projectiles/Tip.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kPickupRadiusSq = 50 * 50;
+constexpr int kMaxPower = 7;
+constexpr int kTopPowerBonus = 10;
+constexpr int kComboBonus = 50;
+constexpr float kSlayBombRise = 50;
+constexpr float kTurnSeconds = 0.1f;
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kWingScale = 0.5f;
+constexpr float kWingDamage = 0.5f, kWingFullDamage = 1.0f;
+constexpr int kNoticePieces = 4;
+constexpr int kPickupZ = 100;
+
+// Where each wing plane sits round the hero (w: its width), and how it tilts in the slay attack.
+struct WingPlace {
+    int tag;
+    float xOffSign, xOffMargin; // XOff = sign * w / 2 + margin
+    float yOff;
+    float slideWidths, slideX, slideY; // slides to (widths * w + x, y)
+    float tilt;
+};
+constexpr WingPlace kWings[4] = {
+    {300, 1, 20, -60, 1, 20, 0, 15},
+    {100, -1, -20, -60, 0, -20, 0, -15},
+    {100, -1, 20, 60, 0, 20, 100, 15},
+    {100, 1, -20, 60, 1, -20, 100, -15},
+};
+
+void turn(Node* n, float degrees)
+{
+    if (n) n->runAction(RotateTo::create(kTurnSeconds, degrees));
+}
+
+} // namespace
+
+// --- pickups ----------------------------------------------------------------------
+
+void GameLayer::menoyLogic()
+{
+    if (tickFlag == 0 || pickups.empty()) return;
+    collectPickups();
+}
+
+void GameLayer::collectPickups()
+{
+    int coins = 0;
+    for (std::size_t i = 0; i < pickups.size();) {
+        Node* p = pickups[i];
+        if (!p->isRunning()) {
+            pickups.swapRemove(i);
+            continue;
+        }
+        if (!hero || p->getPosition().distanceSquared(hero->getPosition()) >= kPickupRadiusSq) {
+            ++i;
+            continue;
+        }
+        auto* pickup = dynamic_cast<BullBase*>(p);
+        int kind = pickup ? pickup->getBtype() : item::kCoin;
+        p->removeFromParent();
+        pickups.swapRemove(i);
+        if (kind == item::kCoin) {
+            ++coins;
+            SoundManger::shareManger()->playSound(sound::kCoin, false);
+        } else {
+            gameSlay(kind);
+        }
+    }
+    if (coins == 0) return;
+    UserInfo* user = UserInfo::shareUserInfo();
+    user->money += coins;
+    if (hud) hud->updateMenoy(user->money);
+}
+
+void GameLayer::gameSlay(int kind)
+{
+    if (kind == 0) startSlay();
+    else applyItem(kind);
+}
+
+void GameLayer::applyItem(int kind)
+{
+    if (!hero) return;
+    SoundManger* sounds = SoundManger::shareManger();
+    switch (kind) {
+    case item::kPower:
+        sounds->playSound(sound::kPowerItem, false);
+        if (powerLevel >= kMaxPower) {
+            score += kTopPowerBonus;
+            if (hud) hud->updateScore(score);
+        } else {
+            ++powerLevel;
+            if (playerIndex == 2) createAttach(powerLevel, 0);
+        }
+        break;
+    case 2: // the new-record notice, shown once a battle
+        if (recordShown) return;
+        recordShown = true;
+        break;
+    case item::kCombo:
+        if (hud) hud->updateBatterNum(hero->getPosition(), kComboBonus);
+        sounds->playSound(sound::kComboItem, false);
+        break;
+    case item::kRepair: {
+        sounds->playSound(sound::kRepairItem, false);
+        float total = hero->getLifeTotalPoints();
+        hero->setLifePoints(std::min(total, hero->getLifePoints() + total / 4));
+        if (hud) hud->updateLeft(static_cast<int>(hero->getLifePoints() * 100 / total));
+        break;
+    }
+    case item::kShield:
+        hero->doInvulnerability();
+        return;
+    default:
+        return;
+    }
+    showPickupNotice(kind);
+}
+
+// Four letter pieces hop over the hero and fly off.
+void GameLayer::showPickupNotice(int kind)
+{
+    for (int i = 0; i < kNoticePieces; ++i)
+        if (Tip* piece = Tip::create(kind - 1, i, hero->getPosition(), this)) enemyLayer->addChild(piece, kPickupZ);
+}
+
+// --- the slay attack ----------------------------------------------------------------
+
+void GameLayer::startSlay()
+{
+    if (!hero) return;
+    if (hero->getActionState() == kActionSlay || hero->isInvulnerable() || playerBullet->getType() == 2 ||
+        !hero->isAlive())
+        return;
+    if (!hud || !hud->energyConsumption()) return;
+    Bull7* bomb = Bull7::create(this, hero->getPosition() + Vec2(0, kSlayBombRise));
+    assignRetained(bombBullet, static_cast<Node*>(bomb));
+    if (bomb) playerLayer->addChild(bomb, 1000);
+    hero->setActionState(kActionSlay);
+    hero->toDeform();
+    switch (playerIndex) {
+    case 0:
+        playerBullet->setType(2);
+        playerBullet->setInTime(0.02f);
+        playerBullet3->setType(1);
+        playerBullet3->setIntTime(0.5f);
+        SoundManger::shareManger()->playSound(sound::kPlane0Slay, false);
+        break;
+    case 1:
+        playerBullet3->setType(0);
+        break;
+    case 2:
+        SoundManger::shareManger()->playSound(sound::kPlane2Slay, false);
+        for (Laser* laser : lasers)
+            if (laser) laser->setVisible(true);
+        for (int index : {0, 2, 4, 6}) createAttach(index, 1);
+        break;
+    default:
+        break;
+    }
+    slayTime = 0;
+}
+
+// --- wing planes -----------------------------------------------------------------------
+
+Hero* GameLayer::makeWing(int k)
+{
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "p_%d_0_0.png", playerIndex);
+    Hero* wing = Hero::createWithSpriteFrameName(frame, false);
+    if (!wing) return nullptr;
+    const WingPlace& place = kWings[k];
+    wing->setScale(kWingScale);
+    wing->setTag(place.tag);
+    wing->updateAnimationList(hero->getAnimations());
+    Size s = wing->getContentSize();
+    wing->setPosition(s.width * 0.5f, s.height * 0.5f); // the hero's centre, as its child
+    wing->setXOff(place.xOffSign * s.width * 0.5f + place.xOffMargin);
+    wing->setYOff(place.yOff);
+    wing->runAction(EaseBackInOut::create(
+        MoveTo::create(kSlideSeconds, Vec2(place.slideWidths * s.width + place.slideX, place.slideY))));
+    wing->setDamage(kWingDamage);
+    hero->addChild(wing);
+    return wing;
+}
+
+void GameLayer::createAttach(int index, int mode)
+{
+    if (!hero || index < 0) return;
+    int k = index / 2;
+    auto wingAt = [this](int w) { return w < static_cast<int>(attachPlanes.size()) ? dynamic_cast<Hero*>(attachPlanes[w]) : nullptr; };
+    if (index % 2 == 1) {
+        if (Hero* wing = wingAt(k)) wing->setDamage(kWingFullDamage);
+        return;
+    }
+    if (k > 3) return;
+    Laser* laser = lasers[k];
+    if (k == 0) {
+        Hero* wing = wingAt(0);
+        if (mode == 0) return;
+        float to = mode == 1 ? kWings[0].tilt : 0;
+        turn(wing, to);
+        turn(laser, to);
+        return;
+    }
+    Hero* wing = wingAt(k);
+    if (!wing) {
+        wing = makeWing(k);
+        if (!wing) return;
+        attachPlanes.pushBack(wing);
+    } else if (mode == 2) {
+        // A wing stays after the slay only once the power level has earned it.
+        if (powerLevel <= 2 * k - 1) {
+            wing->setVisible(false);
+            wing->setRotation(0);
+        }
+    } else {
+        wing->setVisible(true);
+    }
+    if (mode == 1) {
+        turn(wing, kWings[k].tilt);
+        turn(laser, kWings[k].tilt);
+    } else if (mode == 2 && wing->isVisible()) {
+        turn(wing, 0);
+        turn(laser, 0);
+    }
+}
