@@ -113,12 +113,11 @@ void UserInfo::readArchive()
 // The stored record with what this run changed since the failed read: coins
 // earned are added, new scores take their places, any other field the run
 // changed (a gift taken, the tutorial done) takes the run's value.
-void UserInfo::addSessionTo(UserInfo& stored) const
+void UserInfo::addSessionTo(UserInfo& stored)
 {
-    UserInfo& self = const_cast<UserInfo&>(*this);
     int32_t* mine[kRecordFields];
     int32_t* theirs[kRecordFields];
-    self.fields(mine);
+    fields(mine);
     stored.fields(theirs);
     for (int i = 0; i < kRecordFields; ++i) {
         if (i == kMoney) *theirs[i] = saturatedSum(*theirs[i], static_cast<int64_t>(*mine[i]) - baseline_[i]);

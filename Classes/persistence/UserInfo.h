@@ -51,7 +51,7 @@ private:
     void fields(int32_t* (&out)[kRecordFields]);
     void parseRecord(const char* text);
     bool recoverStoredRecord();
-    void addSessionTo(UserInfo& stored) const;
+    void addSessionTo(UserInfo& stored);
 
     bool unreadable_ = false;
     bool reportedUnreadable_ = false;
