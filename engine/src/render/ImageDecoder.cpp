@@ -69,6 +69,9 @@ bool decodePng(const uint8_t* data, std::size_t size, Image& out, std::string& e
         return false;
     }
     png.format = PNG_FORMAT_RGBA;
+    // A 16-bit file without gamma information holds the same sRGB colours as
+    // an 8-bit one; libpng would otherwise take it as linear and brighten it.
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     out.pixels.resize(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) {
         error = std::string("damaged PNG: ") + png.message;
