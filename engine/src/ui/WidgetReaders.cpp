@@ -345,6 +345,9 @@ bool readTextLabelKey(Widget* w, const std::string& key, const Json& v, LayoutRe
     return true;
 }
 
+// A digit cell no texture could hold is a damaged file, and would not fit an int.
+constexpr float kMaxDigitCell = 4096;
+
 bool readDigitLabelKey(Widget* w, const std::string& key, const Json& v, LayoutReadContext& ctx)
 {
     auto* label = static_cast<DigitLabel*>(w);
@@ -357,8 +360,9 @@ bool readDigitLabelKey(Widget* w, const std::string& key, const Json& v, LayoutR
         if (readString(v, text) && !text.empty()) label->setCharMapFile(text);
         else badValue(ctx, key, "an image file");
     } else if (key == "cellSize") {
-        if (readPair(v, a, b) && a >= 1 && b >= 1) label->setCellSize(static_cast<int>(a), static_cast<int>(b));
-        else badValue(ctx, key, "[width, height], at least 1");
+        if (readPair(v, a, b) && a >= 1 && b >= 1 && a <= kMaxDigitCell && b <= kMaxDigitCell)
+            label->setCellSize(static_cast<int>(a), static_cast<int>(b));
+        else badValue(ctx, key, "[width, height], 1 to 4096");
     } else if (key == "startChar") {
         if (readString(v, text) && text.size() == 1) label->setStartChar(text[0]);
         else badValue(ctx, key, "a string of one character");
