@@ -1,5 +1,12 @@
 #include "effects/SoundManger.h"
 
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Audio.h"
+
+using engine::Audio;
+
 namespace {
 
 SoundManger* instance = nullptr;
@@ -20,7 +27,21 @@ bool passWindow(float& timer, float window)
     return true;
 }
 
+// Shots, the beam's hum, hits and coins come all battle long; they get the
+// audio service's small group of channels, so a volley can never take the
+// channel an explosion or a fanfare is playing on.
+Audio::Group groupOf(int id)
+{
+    return id == 1 || id == 3 || id == 4 || id == 11 ? Audio::Group::Frequent : Audio::Group::Event;
+}
+
 } // namespace
+
+SoundManger::SoundManger()
+{
+    // Loaded up front, so the first explosion of a battle does not wait for its file.
+    for (int id = 0; id <= kLastEffect; ++id) Audio::getInstance().preloadEffect(effectFile(id));
+}
 
 SoundManger* SoundManger::shareManger()
 {
@@ -34,17 +55,47 @@ void SoundManger::purgeManger()
     instance = nullptr;
 }
 
+std::string SoundManger::effectFile(int id)
+{
+    if (id < 0 || id > kLastEffect) return "";
+    char name[32];
+    std::snprintf(name, sizeof name, "sound/effect%02d.wav", id);
+    return name;
+}
+
+std::string SoundManger::musicFile(int id)
+{
+    if (id < 0 || id >= kMusicTracks) return "";
+    return "sound/music" + std::to_string(id) + ".wav";
+}
+
 bool SoundManger::playSound(int id, bool flag)
 {
     if (!enabled) return false;
+    bool accepted = true;
     // Fire (4) and the lock-on beam (11) are asked for every frame.
-    if (id == 4 || id == 11) return passWindow(longTimer, kLongWindow);
+    if (id == 4 || id == 11) accepted = passWindow(longTimer, kLongWindow);
     // Hits, coins and explosions (1, 3, 7, 9) come in bursts.
-    if (id == 1 || id == 3 || id == 7 || id == 9) return passWindow(shortTimer, kShortWindow);
+    else if (id == 1 || id == 3 || id == 7 || id == 9) accepted = passWindow(shortTimer, kShortWindow);
+    if (!accepted) return false;
+    std::string file = effectFile(id);
+    if (file.empty()) engine::log("SoundManger: no sound has id %d", id);
+    else Audio::getInstance().playEffect(file, groupOf(id));
     return true;
 }
 
-void SoundManger::playMusic(int id) {}
+void SoundManger::playMusic(int id)
+{
+    std::string file = musicFile(id);
+    if (file.empty()) {
+        engine::log("SoundManger: no music track has id %d", id);
+        return;
+    }
+    musicTrack = id;
+    Audio& audio = Audio::getInstance();
+    // The same screen built again keeps its music running.
+    if (enabled && audio.currentMusic() != file) audio.playMusic(file, true);
+}
 
 void SoundManger::update(float dt)
 {
@@ -54,10 +105,18 @@ void SoundManger::update(float dt)
 
 void SoundManger::makeSound(bool on)
 {
-    if (enabled != on) enabled = on;
+    if (enabled == on) return;
+    enabled = on;
+    Audio& audio = Audio::getInstance();
+    if (!on) {
+        audio.stopEffects();
+        audio.stopMusic();
+    } else if (musicTrack >= 0) {
+        audio.playMusic(musicFile(musicTrack), true);
+    }
 }
 
-void SoundManger::stopAllSound() {}
+void SoundManger::stopAllSound() { Audio::getInstance().stopEffects(); }
 
 float SoundManger::getShortTimer() { return shortTimer; }
 

@@ -1,29 +1,45 @@
 #pragma once
+#include <string>
 
 // The one door every sound request goes through. It holds the sound switch
 // and thins out the effects that are asked for many times a second (shots,
 // hits, explosions), so a burst collapses into one request per short window.
+// Accepted requests are played by the platform's audio service; the switch
+// silences effects and music at once, and turning it back on brings back the
+// music the current screen asked for.
 class SoundManger {
 public:
+    /// Highest effect id the game asks for; every id 0..kLastEffect has a sound.
+    static constexpr int kLastEffect = 20;
+    /// Music tracks: 0 the menu, 1 the battle.
+    static constexpr int kMusicTracks = 2;
+
     /// The shared manager, created on first use.
     static SoundManger* shareManger();
     /// Destroys the shared manager, if any.
     static void purgeManger();
 
     virtual ~SoundManger() = default;
-    /// Asks for effect `id`; true when the request passes the switch and its window. `flag` is unused.
+    /// Asks for effect `id`; true when the request passes the switch and its window (and is played). `flag` is unused.
     virtual bool playSound(int id, bool flag);
-    /// Asks for music track `id`; no tracks are played.
+    /// Asks for music track `id`, looping; kept while the switch is off and started when it goes on.
     virtual void playMusic(int id);
     /// Advances both throttle windows by the frame time.
     virtual void update(float dt);
 
-    /// Turns every effect request on or off.
+    /// Turns all sound on or off; off stops what is playing, music included.
     void makeSound(bool on);
     /// Whether effect requests are currently accepted.
     bool isEnabled() const { return enabled; }
-    /// Stops everything playing; there is nothing to stop.
+    /// Stops every effect playing (the music goes on).
     void stopAllSound();
+    /// The track last asked for, or -1.
+    int getMusicTrack() const { return musicTrack; }
+
+    /// The resource file of effect `id` (0..kLastEffect), or "" for an id the game has no sound for.
+    static std::string effectFile(int id);
+    /// The resource file of music track `id` (0..kMusicTracks-1), or "".
+    static std::string musicFile(int id);
 
     /// Time since the last accepted request of the 0.1 s group (hit, coin, small and big blasts).
     static float getShortTimer();
@@ -31,7 +47,8 @@ public:
     static float getLongTimer();
 
 private:
-    SoundManger() = default;
+    SoundManger();
 
     bool enabled = true;
+    int musicTrack = -1;
 };

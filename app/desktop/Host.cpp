@@ -9,9 +9,12 @@
 #include <ctime>
 
 #include "Signals.h"
+#include "Window.h"
 #include "battle/GameLayer.h"
+#include "effects/SoundManger.h"
 #include "engine/app/Director.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -164,6 +167,7 @@ void Host::startGame()
     // In memory only: the flag reaches the save file only if the game saves.
     if (opt_.skipHelp) UserInfo::shareUserInfo()->helpDone = 1;
 
+    startSound();
     bridge_.registerStaticMethod(kHostBridgeClass, "exitGame", "()V", [this] { quit_ = true; });
     JNI_OnLoad(&bridge_, nullptr);
     int pixelW = kDesignW, pixelH = kDesignH;
@@ -171,6 +175,7 @@ void Host::startGame()
     nativeInit(pixelW, pixelH);
     app_ = hostApplication();
     input_ = std::make_unique<SdlInput>(window_, app_);
+    if (window_) setUpWindow();
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -178,9 +183,7 @@ bool Host::running() const { return !quit_ && !stopRequested() && (opt_.frames <
 
 void Host::runFrame()
 {
-    SDL_Event e;
-    while (windowed_ && SDL_PollEvent(&e))
-        if (input_->handle(e)) quit_ = true;
+    if (windowed_ && input_->pollEvents()) quit_ = true;
     deliverScriptedTouches();
     requestBattleOnceMenuShows();
     applyStartPower();
@@ -193,7 +196,9 @@ void Host::runFrame()
     if (capture) director.captureNextFrame(&pixels, &cw, &ch);
 
     Uint64 frameStart = SDL_GetPerformanceCounter();
-    director.mainLoop(nextFrameTime());
+    float dt = nextFrameTime();
+    input_->step(dt);
+    director.mainLoop(dt);
     stats_.add(director.lastUpdateSeconds(), director.lastDrawSeconds(), renderer_->lastFrameStats().drawCalls,
                renderer_->lastFrameStats().quads);
 
@@ -219,9 +224,26 @@ int Host::shutDown()
     backend_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    Audio::getInstance().close();
     IMG_Quit();
     SDL_Quit();
     return exitCode_;
+}
+
+void Host::startSound()
+{
+    // A player at a window hears the game; headless runs stay silent.
+    if (windowed_) Audio::getInstance().open();
+    if (opt_.mute) SoundManger::shareManger()->makeSound(false);
+}
+
+void Host::setUpWindow()
+{
+    setWindowIcon(window_, resources_ + "/icon.png");
+    if (opt_.fullscreen) setFullscreen(window_, true);
+    // Pads plugged in now or later announce themselves as events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "wingstorm: no game controllers (%s)\n", SDL_GetError());
 }
 
 void Host::deliverScriptedTouches()

@@ -48,6 +48,8 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
+    void startSound();
+    void setUpWindow();
     void deliverScriptedTouches();
     void requestBattleOnceMenuShows();
     void applyStartPower();

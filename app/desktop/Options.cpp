@@ -86,6 +86,10 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v, std::string&) { return o.saveDir = v, true; }},
     {"--stats", nullptr, "at exit: frames, update and draw time per frame, draw calls and quads per frame",
      [](Options& o, const std::string&, std::string&) { return o.stats = true; }},
+    {"--mute", nullptr, "start with all sound off (the menu's music box turns it on)",
+     [](Options& o, const std::string&, std::string&) { return o.mute = true; }},
+    {"--fullscreen", nullptr, "fill the screen instead of a window (F11 toggles)",
+     [](Options& o, const std::string&, std::string&) { return o.fullscreen = true; }},
     {"--battle", "PLANE", "once the menu shows, start a battle with plane 0, 1 or 2",
      [](Options& o, const std::string& v, std::string& need) {
          long n = 0;

@@ -17,6 +17,8 @@ struct Options {
     std::string resources;     // resource root
     std::string saveDir;       // writable directory
     bool stats = false;
+    bool mute = false;         // start with all sound off (the menu's music box shows it)
+    bool fullscreen = false;   // the window fills the screen (F11 toggles)
     // Battle shortcuts and scripted play.
     int battlePlane = -1;
     std::vector<int> props;

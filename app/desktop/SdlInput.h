@@ -1,47 +1,55 @@
 #pragma once
+#include "Finger.h"
+#include "GameControls.h"
+#include "Gamepads.h"
+#include "Keyboard.h"
+#include "StickDrag.h"
 #include "engine/base/Geometry.h"
 
 union SDL_Event;
 struct SDL_Window;
 class AppDelegate;
 
-namespace engine {
-class Touch;
-}
-
-// The mouse is the finger: one touch from button down to button up.
-class Finger {
-public:
-    Finger() = default;
-    Finger(const Finger&) = delete;
-    Finger& operator=(const Finger&) = delete;
-    ~Finger();
-
-    void down(engine::Vec2 designPoint);
-    void move(engine::Vec2 designPoint);
-    void up(engine::Vec2 designPoint);
-
-private:
-    engine::Touch* touch_ = nullptr;
-};
-
 // Turns a window's events into what the game understands: the mouse into a
-// finger, Escape and F1 into the back and menu keys, minimising and restoring
-// into going to the background and coming back.
+// finger; the keyboard and game controllers into a steering finger, taps and
+// the back and menu keys (GameControls); minimising the window or losing
+// focus into going to the background, restoring it or regaining focus into
+// coming back; a resize into the new frame size, over which the design
+// screen stays stretched exactly; F11 into fullscreen and back.
 class SdlInput {
 public:
+    /// `window` may be null (headless: only scripted touches come in).
     SdlInput(SDL_Window* window, AppDelegate* app) : window_(window), app_(app) {}
 
+    /// Handles every waiting event; true when one asks the game to quit.
+    bool pollEvents();
     /// Handles one event; true when it asks the game to quit.
     bool handle(const SDL_Event& e);
-    /// The finger, also used by scripted touches.
+    /// One frame of steering by the held keys and sticks.
+    void step(float dt);
+
+    /// The mouse's finger, also used by scripted touches.
     Finger& finger() { return finger_; }
+    /// The keyboard's and pads' finger.
+    StickDrag& stick() { return stick_; }
+    Gamepads& gamepads() { return pads_; }
+    /// Whether the game was last sent to the background.
+    bool inBackground() const { return background_; }
 
 private:
     engine::Vec2 toDesign(int windowX, int windowY) const;
+    void windowEvent(int event);
     void resized();
+    void toBackground();
+    void toForeground();
+    void run(Command command);
 
     SDL_Window* window_;
     AppDelegate* app_;
     Finger finger_;
+    StickDrag stick_;
+    GameControls controls_{stick_};
+    Keyboard keys_;
+    Gamepads pads_;
+    bool background_ = false;
 };

@@ -143,8 +143,7 @@ void PageView::interceptTouchEvent(TouchEventType phase, Widget* sender, Touch* 
 {
     switch (phase) {
     case TouchEventType::Began:
-        touching_ = true;
-        dragging_ = false;
+        drag_.began();
         dragStartOffset_ = offset_;
         if (scrolling_) {
             // A finger on moving pages holds them where they are.
@@ -153,18 +152,12 @@ void PageView::interceptTouchEvent(TouchEventType phase, Widget* sender, Touch* 
         }
         break;
     case TouchEventType::Moved:
-        if (!touching_) break;
-        if (!dragging_ && std::fabs(touch->getLocation().x - touch->getStartLocation().x) > kDragThreshold) {
-            dragging_ = true;
-            // A swipe is no tap: whatever it began on gets a cancel at the end.
-            sender->cancelPress();
-        }
-        if (dragging_) setOffset(dragStartOffset_ + touch->getLocation().x - touch->getStartLocation().x);
+        if (drag_.moved(sender, touch)) setOffset(dragStartOffset_ + drag_.travel(touch));
         break;
     case TouchEventType::Ended:
     case TouchEventType::Canceled: {
-        bool wasDragging = dragging_ || std::fabs(offset_ + curPage_ * contentSize_.width) > 0.5f;
-        touching_ = dragging_ = false;
+        bool offPage = std::fabs(offset_ + curPage_ * contentSize_.width) > 0.5f;
+        bool wasDragging = drag_.ended() || offPage;
         if (!wasDragging || contentSize_.width <= 0 || pages_.empty()) break;
         int nearest = static_cast<int>(std::lround(-offset_ / contentSize_.width));
         startScroll(std::clamp(nearest, 0, getPageCount() - 1));

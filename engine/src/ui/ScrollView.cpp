@@ -108,27 +108,18 @@ void ScrollView::interceptTouchEvent(TouchEventType phase, Widget* sender, Touch
 {
     switch (phase) {
     case TouchEventType::Began:
-        touching_ = true;
-        dragging_ = false;
+        drag_.began();
         stopGlide();
         dragStartY_ = lastFrameY_ = innerY();
         scheduleUpdate();
         break;
     case TouchEventType::Moved:
-        if (!touching_) break;
-        if (!dragging_ && std::fabs(touch->getLocation().y - touch->getStartLocation().y) > kDragThreshold) {
-            dragging_ = true;
-            // A drag is no tap: whatever it began on gets a cancel at the end.
-            sender->cancelPress();
-        }
-        if (dragging_) setInnerY(dragStartY_ + touch->getLocation().y - touch->getStartLocation().y);
+        if (drag_.moved(sender, touch)) setInnerY(dragStartY_ + drag_.travel(touch));
         break;
     case TouchEventType::Ended:
     case TouchEventType::Canceled:
-        touching_ = false;
-        if (dragging_ && std::fabs(velocity_) >= kMinGlideSpeed) gliding_ = true;
+        if (drag_.ended() && std::fabs(velocity_) >= kMinGlideSpeed) gliding_ = true;
         else stopGlide();
-        dragging_ = false;
         break;
     }
 }
@@ -136,7 +127,7 @@ void ScrollView::interceptTouchEvent(TouchEventType phase, Widget* sender, Touch
 void ScrollView::update(float dt)
 {
     if (dt <= 0) return;
-    if (touching_) {
+    if (drag_.isTouching()) {
         velocity_ = (innerY() - lastFrameY_) / dt;
         lastFrameY_ = innerY();
         return;

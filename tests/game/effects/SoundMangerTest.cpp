@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "effects/SoundManger.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/FileUtils.h"
+#include "support/LogCapture.h"
+
+using engine::Audio;
 
 namespace {
 
@@ -21,6 +27,8 @@ SoundManger* freshManger()
 
 } // namespace
 
+// Every accepted request for an id with a sound is played once by the audio
+// service; a dropped one is not.
 TEST(SoundManger, ThrottleWindows)
 {
     struct Request {
@@ -58,7 +66,10 @@ TEST(SoundManger, ThrottleWindows)
             const Request& r = c.requests[i];
             SCOPED_TRACE("request " + std::to_string(i) + ", id " + std::to_string(r.id));
             if (r.waitBefore > 0) sound->update(r.waitBefore);
+            long plays = Audio::getInstance().effectsPlayed();
             EXPECT_EQ(sound->playSound(r.id, false), r.accepted);
+            bool hasSound = r.id >= 0 && r.id <= SoundManger::kLastEffect;
+            EXPECT_EQ(Audio::getInstance().effectsPlayed() - plays, r.accepted && hasSound ? 1 : 0);
         }
     }
 }
@@ -94,7 +105,9 @@ TEST(SoundManger, SwitchedOffNothingIsAcceptedAndNoWindowRestarts)
     sound->makeSound(false);
     EXPECT_FALSE(sound->isEnabled());
     sound->update(0.5f);
+    long plays = Audio::getInstance().effectsPlayed();
     for (int id : {0, 1, 3, 4, 7, 9, 11, 14}) EXPECT_FALSE(sound->playSound(id, false)) << "id " << id;
+    EXPECT_EQ(Audio::getInstance().effectsPlayed(), plays) << "nothing reaches the loudspeaker";
     EXPECT_FLOAT_EQ(SoundManger::getShortTimer(), 0.5f);
     EXPECT_FLOAT_EQ(SoundManger::getLongTimer(), 0.5f);
 
@@ -120,4 +133,39 @@ TEST(SoundManger, PurgeMakesANewManagerButTheWindowsLive)
     again->playMusic(1);
     again->stopAllSound();
     EXPECT_EQ(SoundManger::shareManger(), again);
+}
+
+TEST(SoundManger, TheSwitchSilencesEverythingAndTheMusicFollowsIt)
+{
+    engine::FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS);
+    Audio& audio = Audio::getInstance();
+    audio.open(); // SDL's dummy device where the tests run; the same steps without one
+    struct Step {
+        const char* name;
+        void (*act)(SoundManger*);
+        const char* music; // the track playing afterwards
+        bool starts;       // a track starts from its beginning
+    };
+    const Step steps[] = {
+        {"the menu asks for its music", [](SoundManger* s) { s->playMusic(0); }, "sound/music0.wav", true},
+        {"the music box switches sound off", [](SoundManger* s) { s->makeSound(false); }, "", false},
+        {"the battle asks for its music while sound is off", [](SoundManger* s) { s->playMusic(1); }, "", false},
+        {"switched on again, the battle's music plays", [](SoundManger* s) { s->makeSound(true); }, "sound/music1.wav", true},
+        {"the same screen built again keeps it going", [](SoundManger* s) { s->playMusic(1); }, "sound/music1.wav", false},
+        {"back to the menu", [](SoundManger* s) { s->playMusic(0); }, "sound/music0.wav", true},
+    };
+    SoundManger* sound = freshManger();
+    audio.stopMusic();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        long started = audio.musicStarted();
+        step.act(sound);
+        EXPECT_EQ(audio.currentMusic(), step.music);
+        EXPECT_EQ(audio.musicStarted() - started, step.starts ? 1 : 0);
+    }
+    testing_support::LogCapture log;
+    sound->playMusic(5);
+    EXPECT_TRUE(log.contains("no music track has id 5")) << log.text();
+    EXPECT_EQ(audio.currentMusic(), "sound/music0.wav");
+    audio.close();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -64,6 +65,7 @@ TEST_F(ProjectilesTest, AnAimedShotPointsAlongItsLineAndIsGoneAtTheEdge)
     // 150 points at 5 points a frame: 0.5 s, eased in and out.
     Bull2* shot = Bull2::create(4, Vec2(100, 100), Vec2(100, 0), 5, &field, 0, false);
     ASSERT_NE(shot, nullptr);
+    engine::RefPtr<Bull2> keep(shot); // still readable once it has left the stage
     place(shot);
     EXPECT_EQ(shot->getRotation(), 0);
     EXPECT_EQ(shot->getBtype(), 4);
@@ -312,6 +314,7 @@ TEST_F(ProjectilesTest, ACoinFliesToTheHeroAndLeavesOnlyOffTheScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BullMenoy* still = BullMenoy::create(0, c.at, nullptr, &field);
+        engine::RefPtr<BullMenoy> keep(still);
         place(still);
         runFrames(1);
         EXPECT_EQ(still->isRunning(), c.stays);
@@ -376,9 +379,11 @@ TEST_F(ProjectilesTest, AnItemDriftsAtThirtyToFiftyPointsASecondEachWay)
 TEST_F(ProjectilesTest, NoticePiecesHopInAWaveAndFlyOffTheTop)
 {
     Tip* pieces[4];
+    engine::RefPtr<Tip> kept[4];
     for (int i = 0; i < 4; ++i) {
         pieces[i] = Tip::create(1, i, Vec2(240, 200), &field);
         ASSERT_NE(pieces[i], nullptr);
+        kept[i].reset(pieces[i]);
         place(pieces[i]);
         EXPECT_EQ(pieces[i]->getPosition(), Vec2(120 + 60.0f * i, 260));
         EXPECT_EQ(pieces[i]->getOpacity(), 0);
@@ -393,6 +398,7 @@ TEST_F(ProjectilesTest, NoticePiecesHopInAWaveAndFlyOffTheTop)
 TEST_F(ProjectilesTest, APathBulletTracesItsPathThenLeaves)
 {
     Bull9* bullet = Bull9::create(6, Vec2(240, 500), 10, &field);
+    engine::RefPtr<Bull9> keep(bullet);
     ASSERT_NE(bullet, nullptr);
     place(bullet);
     EXPECT_TRUE(showsFrame(bullet, "b13.png"));

@@ -16,6 +16,7 @@
 #include "art/Effects.h"
 #include "art/Enemies.h"
 #include "art/Hud.h"
+#include "art/Icon.h"
 #include "art/Maps.h"
 #include "art/Menu.h"
 #include "art/Particles.h"
@@ -38,7 +39,7 @@ const std::vector<Module>& modules()
         {"bullets", assetgen::buildProjectiles}, {"effects", assetgen::buildEffects},
         {"maps", assetgen::buildMaps},           {"particles", assetgen::buildParticles},
         {"hud", assetgen::buildHud},             {"menu", assetgen::buildMenu},
-        {"screens", assetgen::buildScreens},
+        {"screens", assetgen::buildScreens},     {"icon", assetgen::buildIcon},
     };
     return list;
 }

@@ -2,14 +2,15 @@
 #include <functional>
 
 #include "engine/base/RefVector.h"
+#include "engine/ui/DragGesture.h"
 #include "engine/ui/Layout.h"
 
 namespace engine::ui {
 
 // Pages of any widget side by side, one page-view width apart, swiped
-// horizontally. A drag that moves more than a few points sideways takes over
-// the touch (a button it began on gets a cancel, not a release) and moves the
-// pages with the finger, never past the first or last page; letting go
+// horizontally. A touch that moves sideways becomes a drag (DragGesture: a
+// button it began on gets a cancel, not a release) and moves the pages with
+// the finger, never past the first or last page; letting go
 // snaps to the nearest page. Snapping and animated page changes move at a
 // fixed speed on the node's per-frame update, so pausing the view pauses them.
 //
@@ -20,8 +21,6 @@ namespace engine::ui {
 class PageView : public Layout {
 public:
     using Listener = std::function<void(PageView*)>;
-    /// Sideways movement, in points, after which a touch becomes a swipe.
-    static constexpr float kDragThreshold = 10;
     /// Speed of snapping and animated page changes, in points per second.
     static constexpr float kScrollSpeed = 1200;
 
@@ -48,7 +47,7 @@ public:
     /// Horizontal offset of the pages: 0 on the first page, -width per page after it.
     float getScrollOffset() const { return offset_; }
     bool isScrolling() const { return scrolling_; }
-    bool isDragging() const { return dragging_; }
+    bool isDragging() const { return drag_.isDragging(); }
 
     /// Hears the pages come to rest (see the class comment).
     void setPageTurnedListener(Listener listener) { listener_ = std::move(listener); }
@@ -75,8 +74,7 @@ private:
     int curPage_ = 0;
     int targetPage_ = 0;
     bool scrolling_ = false;
-    bool touching_ = false;
-    bool dragging_ = false;
+    DragGesture drag_{DragGesture::Axis::Horizontal};
     Listener listener_;
 };
 

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/base/RefPtr.h"
+#include "engine/ui/DragGesture.h"
 #include "engine/ui/Layout.h"
 
 namespace engine::ui {
@@ -11,8 +12,8 @@ namespace engine::ui {
 // Children added to the view go into the inner container. The view starts
 // scrolled to the top.
 //
-// A touch that moves more than a few points vertically takes over (a button
-// it began on gets a cancel, not a release) and drags the content with the
+// A touch that moves vertically becomes a drag (DragGesture: a button it
+// began on gets a cancel, not a release) and drags the content with the
 // finger, never past its top or bottom. On letting go the content keeps the
 // speed it had over the last frame and slows down to a tenth of it each
 // second until it stops or reaches an end. Dragging and gliding run on the
@@ -26,8 +27,6 @@ class ScrollView : public Layout {
 public:
     enum class EventType { Scrolling, ScrollToTop, ScrollToBottom };
     using Listener = std::function<void(ScrollView*, EventType)>;
-    /// Vertical movement, in points, after which a touch becomes a drag.
-    static constexpr float kDragThreshold = 10;
     /// Release speeds below this, in points per second, do not glide.
     static constexpr float kMinGlideSpeed = 30;
     /// The glide speed keeps this fraction of itself per second.
@@ -58,7 +57,7 @@ public:
     void jumpToBottom() { setInnerY(0); }
     /// 0 top .. 100 bottom.
     void jumpToPercentVertical(float percent);
-    bool isDragging() const { return dragging_; }
+    bool isDragging() const { return drag_.isDragging(); }
     bool isGliding() const { return gliding_; }
     /// The content's speed in points per second (up is positive).
     float getVelocity() const { return velocity_; }
@@ -85,8 +84,7 @@ private:
     void stopGlide();
 
     RefPtr<Layout> inner_;
-    bool touching_ = false;
-    bool dragging_ = false;
+    DragGesture drag_{DragGesture::Axis::Vertical};
     bool gliding_ = false;
     float dragStartY_ = 0;
     float lastFrameY_ = 0;

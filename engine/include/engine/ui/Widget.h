@@ -80,6 +80,10 @@ public:
     void cancelPress();
     /// Disabled (not enabled or not bright), Pressed (highlighted) or Normal.
     PressState getPressState() const { return pressState_; }
+    /// Marks the button a panel's keyboard or pad confirm presses (Return on
+    /// the desktop); helper::findDefaultButton finds the front-most one shown.
+    void setDefaultButton(bool isDefault) { defaultButton_ = isDefault; }
+    bool isDefaultButton() const { return defaultButton_; }
 
     // --- hit tests --------------------------------------------------------
     /// True when the world point lies inside the widget's rectangle (edges included).
@@ -155,6 +159,7 @@ private:
     bool bright_ = true;
     bool highlighted_ = false;
     bool pressCancelled_ = false;
+    bool defaultButton_ = false;
     bool layoutRoot_ = false; // the animation manager knows this tree
     PressState pressState_ = PressState::Normal;
     Color3B undimmedColor_;

@@ -1,0 +1,168 @@
+#include "engine/platform/Audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using engine::Audio;
+using testing_support::LogCapture;
+using testing_support::ScopedResourceRoot;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr int kRate = 22050;
+
+// A 16-bit mono WAV of a plain tone lasting `seconds`.
+void writeTone(const std::string& path, double seconds)
+{
+    auto samples = static_cast<std::uint32_t>(seconds * kRate);
+    std::vector<char> data;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) data.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    data.insert(data.end(), {'R', 'I', 'F', 'F'});
+    put(36 + samples * 2, 4);
+    data.insert(data.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    data.insert(data.end(), {'d', 'a', 't', 'a'});
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) put(static_cast<std::uint16_t>((i % 50) < 25 ? 8000 : -8000), 2);
+    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+// SDL's dummy driver: a device that plays in real time into nothing.
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        writeTone(dir.file("long.wav"), 3.0);
+        writeTone(dir.file("shot.wav"), 2.0);
+        writeTone(dir.file("theme.wav"), 1.0);
+        Audio::getInstance().close();
+    }
+    void TearDown() override
+    {
+        Audio::getInstance().close();
+        Audio::getInstance().resumeAll();
+    }
+
+    TempDir dir;
+    ScopedResourceRoot root{dir.path()};
+};
+
+} // namespace
+
+TEST_F(AudioTest, RapidFireNeverCutsAnExplosion)
+{
+    Audio& audio = Audio::getInstance();
+    ASSERT_TRUE(audio.open());
+    int explosion = audio.playEffect("long.wav", Audio::Group::Event);
+    ASSERT_GE(explosion, 0);
+    std::vector<int> shots;
+    for (int i = 0; i < 5 * Audio::kFrequentChannels; ++i) shots.push_back(audio.playEffect("shot.wav", Audio::Group::Frequent));
+    EXPECT_TRUE(audio.isVoicePlaying(explosion)) << "the shots have channels of their own";
+    int sounding = 0;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        ASSERT_GE(shots[i], 0) << "a shot always sounds, cutting the oldest shot";
+        sounding += audio.isVoicePlaying(shots[i]);
+    }
+    EXPECT_EQ(sounding, Audio::kFrequentChannels);
+    EXPECT_TRUE(audio.isVoicePlaying(shots.back()));
+}
+
+TEST_F(AudioTest, EventsCutTheirOwnOldestOnlyWhenEveryEventChannelIsBusy)
+{
+    Audio& audio = Audio::getInstance();
+    ASSERT_TRUE(audio.open());
+    std::vector<int> events;
+    for (int i = 0; i < Audio::kEventChannels; ++i) events.push_back(audio.playEffect("long.wav"));
+    for (int v : events) EXPECT_TRUE(audio.isVoicePlaying(v));
+    int extra = audio.playEffect("long.wav");
+    EXPECT_TRUE(audio.isVoicePlaying(extra));
+    EXPECT_FALSE(audio.isVoicePlaying(events.front())) << "the oldest event made room";
+    EXPECT_TRUE(audio.isVoicePlaying(events.back()));
+    audio.stopEffects();
+    EXPECT_FALSE(audio.isVoicePlaying(extra));
+}
+
+TEST_F(AudioTest, CountsEveryPlayAndKeepsTheMusicStateWithOrWithoutADevice)
+{
+    for (bool device : {true, false}) {
+        SCOPED_TRACE(device ? "with a device" : "without a device");
+        Audio& audio = Audio::getInstance();
+        audio.close();
+        if (device) {
+            ASSERT_TRUE(audio.open());
+        }
+        long effects = audio.effectsPlayed(), tracks = audio.musicStarted();
+        audio.playEffect("shot.wav", Audio::Group::Frequent);
+        audio.playEffect("long.wav");
+        audio.playMusic("theme.wav");
+        EXPECT_EQ(audio.effectsPlayed(), effects + 2);
+        EXPECT_EQ(audio.musicStarted(), tracks + 1);
+        EXPECT_EQ(audio.currentMusic(), "theme.wav");
+        audio.stopMusic();
+        EXPECT_EQ(audio.currentMusic(), "");
+    }
+}
+
+TEST_F(AudioTest, NoAudioDeviceIsALogLineAndSilence)
+{
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    Audio& audio = Audio::getInstance();
+    EXPECT_FALSE(audio.open());
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    EXPECT_EQ(log.count("no audio device"), 1) << log.text();
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_EQ(audio.playEffect("long.wav"), -1);
+    audio.pauseAll();
+    audio.resumeAll();
+    audio.stopEffects();
+}
+
+TEST_F(AudioTest, BadFilesAreReportedOnceAndPlayNothing)
+{
+    Audio& audio = Audio::getInstance();
+    ASSERT_TRUE(audio.open());
+    dir.write("noise.wav", "not a wave file");
+    LogCapture log;
+    for (const char* file : {"missing.wav", "noise.wav"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(audio.playEffect(file), -1);
+        EXPECT_EQ(audio.playEffect(file), -1);
+        EXPECT_EQ(log.count(std::string("\"") + file + "\""), 1) << log.text();
+    }
+    audio.playMusic("missing.wav");
+    EXPECT_TRUE(log.contains("cannot load music \"missing.wav\"")) << log.text();
+}
+
+TEST_F(AudioTest, NothingNewSoundsWhilePaused)
+{
+    Audio& audio = Audio::getInstance();
+    ASSERT_TRUE(audio.open());
+    int before = audio.playEffect("long.wav");
+    audio.pauseAll();
+    EXPECT_TRUE(audio.isPaused());
+    EXPECT_EQ(audio.playEffect("shot.wav"), -1) << "the application is in the background";
+    audio.resumeAll();
+    EXPECT_TRUE(audio.isVoicePlaying(before)) << "held, not stopped";
+    EXPECT_GE(audio.playEffect("shot.wav"), 0);
+}
