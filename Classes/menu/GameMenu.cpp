@@ -1,11 +1,69 @@
 #include "menu/GameMenu.h"
 
+#include <string>
+
 #include "battle/GameLayer.h"
+#include "effects/SoundManger.h"
+#include "engine/base/Log.h"
+#include "engine/label/LabelTTF.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/DigitLabel.h"
+#include "engine/ui/LayoutAnimationManager.h"
+#include "engine/ui/UIHelper.h"
+#include "menu/GameMenuLayer.h"
+#include "menu/MenuWidgets.h"
 #include "persistence/ShowTextData.h"
+#include "persistence/UserInfo.h"
+#include "persistence/publicres.h"
+#include "shell/ExitGame.h"
+
+using namespace engine;
+using namespace menu_widgets;
+
+namespace {
+
+// Title page.
+constexpr int kTitleHolder = 64;
+constexpr int kRankButton = 59;
+constexpr int kExitButton = 61;
+constexpr int kMusicBox = 62;
+constexpr int kAboutButton = 63;
+// About page.
+constexpr int kAboutBack = 201;
+// Score board.
+constexpr int kFirstBestLabel = 100;
+constexpr int kBestLabels = 7;
+constexpr int kBoardShineHolder = 7;
+constexpr int kFlightScore = 109;
+// Daily gift: the boxes of the streak's days 1..7, and the collect button.
+constexpr int kFirstGiftDay = 165;
+constexpr int kLastGiftDay = 171;
+constexpr int kCollectButton = 117;
+
+// The sparkle over the title's corner.
+constexpr const char* kTitleSparkle = "particle/p1.plist";
+const Vec2 kTitleSparklePos(340, 699);
+// Over the pages, which are added after it: stars twinkle on the title's letters.
+constexpr int kSparkleZ = 1;
+
+void onRelease(ui::Widget* w, GameMenu* menu, void (GameMenu::*handler)(ui::Widget*))
+{
+    if (w) w->setReleaseListener([menu, handler](ui::Widget* sender) { (menu->*handler)(sender); });
+}
+
+} // namespace
 
 GameMenu::GameMenu()
 {
     for (int& taken : GameLayer::propStatus) taken = 0;
+}
+
+GameMenu::~GameMenu()
+{
+    for (Animation*& loop : planeLoops) safeRelease(loop);
 }
 
 GameMenu* GameMenu::create()
@@ -31,4 +89,173 @@ bool GameMenu::init()
         resList.emplace_back(f);
     ShowTextData::shareTxtData()->readShowData("showData.xml");
     return true;
+}
+
+void GameMenu::onEnter()
+{
+    guiLayer = GameMenuLayer::create();
+    guiLayer->setMenuLayer(this);
+    addChild(guiLayer);
+    if (ParticleSystem* sparkle = ParticleSystem::create(kTitleSparkle)) {
+        sparkle->setPosition(kTitleSparklePos);
+        guiLayer->addChild(sparkle, kSparkleZ);
+    }
+    buildTitlePage();
+    if (GameLayer::isShowPlay) {
+        // Back from a lost battle with play-again: straight to the planes.
+        GameLayer::isShowPlay = false;
+        showSelectLayer();
+    }
+    if (publicres::checkGift() == 1) buildGiftPanel();
+    ui::LayoutAnimationManager::getInstance().play(kTitleKey, kEnterAnimation);
+    GameBaseView::onEnter();
+    scheduleUpdate();
+}
+
+void GameMenu::buildTitlePage()
+{
+    mainPanel = loadPage(kTitleFile);
+    if (!mainPanel) return;
+    guiLayer->addWidget(mainPanel);
+    addCentred(findWidget(mainPanel, kTitleHolder, "title"), shineSprite("m_name.png", "mn%d.png", 9));
+    for (int tag : {kRankButton, kAboutButton, kExitButton, kMusicBox})
+        onRelease(findWidget(mainPanel, tag, "title"), this, &GameMenu::butnCallBack);
+    // The box shows selected while the sound is off.
+    if (auto* music = findAs<ui::CheckBox>(mainPanel, kMusicBox, "title"))
+        music->setSelectedState(!SoundManger::shareManger()->isEnabled());
+}
+
+void GameMenu::buildGiftPanel()
+{
+    giftPanel = loadPage(kGiftFile);
+    if (!giftPanel) return;
+    // Today's box is the day the streak reaches with this gift; a streak of
+    // seven days or more keeps showing the last box.
+    int today = kFirstGiftDay + UserInfo::shareUserInfo()->giftDays;
+    if (today < kFirstGiftDay || today > kLastGiftDay) today = kLastGiftDay;
+    for (int tag = kFirstGiftDay; tag <= kLastGiftDay; ++tag)
+        if (auto* day = findAs<ui::CheckBox>(giftPanel, tag, "gift")) day->setSelectedState(tag == today);
+    ui::Widget* collect = findWidget(giftPanel, kCollectButton, "gift");
+    onRelease(collect, this, &GameMenu::butnGiftCallBack);
+    addCentred(collect, shineSprite("place.png", "mrl%d.png", 5));
+    guiLayer->addWidget(giftPanel);
+}
+
+bool GameMenu::isTitleTapOpen() const
+{
+    return !giftPanel && mainPanel && mainPanel->isVisible() && !(aboutPanel && aboutPanel->isVisible());
+}
+
+const char* GameMenu::getPageName() const
+{
+    auto shown = [](const ui::Widget* page) { return page && page->isVisible(); };
+    if (giftPanel) return "gift";
+    if (shown(propsPanel)) return "props";
+    if (shown(selectPanel)) return "select";
+    if (shown(rankPanel)) return "ranking";
+    if (shown(aboutPanel)) return "about";
+    return "title";
+}
+
+void GameMenu::butnCallBack(ui::Widget* sender)
+{
+    // The gift panel lies over the title page until it is collected.
+    if (giftPanel || !sender) return;
+    playSound(kTapSound);
+    switch (sender->getTag()) {
+    case kRankButton:
+        showRankPanel();
+        break;
+    case kExitButton:
+        exitGame();
+        break;
+    case kMusicBox:
+        // The box toggles after this handler: selected (sound off) before the tap turns sound on.
+        if (auto* box = dynamic_cast<ui::CheckBox*>(sender)) SoundManger::shareManger()->makeSound(box->getSelectedState());
+        break;
+    case kAboutButton:
+        showAboutPanel();
+        break;
+    case tags::kBoardGo:
+        showSelectLayer();
+        break;
+    case kAboutBack:
+        if (aboutPanel && aboutPanel->isVisible()) aboutPanel->setVisible(false);
+        if (mainPanel) mainPanel->setVisible(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameMenu::showRankPanel()
+{
+    if (mainPanel) mainPanel->setVisible(false);
+    if (selectPanel) selectPanel->setVisible(false);
+    if (rankPanel) {
+        rankPanel->setVisible(true);
+    } else if ((rankPanel = loadPage(kRankFile))) {
+        ui::Widget* go = findWidget(rankPanel, tags::kBoardGo, "score board");
+        onRelease(go, this, &GameMenu::butnCallBack);
+        if (go) {
+            go->setPressListener([this](ui::Widget* w) { butnDownCallBack(w); });
+            go->setCancelListener([this](ui::Widget* w) { butnUpCallBack(w); });
+        }
+        const int* best = UserInfo::shareUserInfo()->highScores;
+        for (int i = 0; i < kBestLabels; ++i)
+            if (auto* label = findAs<ui::DigitLabel>(rankPanel, kFirstBestLabel + i, "score board"))
+                label->setStringValue(std::to_string(best[i]));
+        addCentred(findWidget(rankPanel, kBoardShineHolder, "score board"), shineSprite("place.png", "rate%d.png", 5));
+        // The board shared with the result panel: outside a battle there is no flight to show.
+        if (ui::Widget* flight = findWidget(rankPanel, kFlightScore, "score board")) flight->setVisible(false);
+        if (ui::Widget* box = ui::helper::seekWidgetByName(rankPanel, "flightBox")) box->setVisible(false);
+        guiLayer->addWidget(rankPanel);
+        ui::LayoutAnimationManager::getInstance().play(kRankKey, kEnterAnimation);
+    }
+    playSound(kPageSound);
+}
+
+void GameMenu::showAboutPanel()
+{
+    if (aboutPanel) {
+        aboutPanel->setVisible(true);
+    } else if ((aboutPanel = loadPage(kAboutFile))) {
+        onRelease(findWidget(aboutPanel, kAboutBack, "about"), this, &GameMenu::butnCallBack);
+        guiLayer->addWidget(aboutPanel);
+    }
+    if (mainPanel) mainPanel->setVisible(false);
+}
+
+void GameMenu::butnDownCallBack(ui::Widget* sender)
+{
+    if (!sender) return;
+    auto& animations = ui::LayoutAnimationManager::getInstance();
+    if (sender->getTag() == tags::kBoardGo) animations.stop(kRankKey, kEnterAnimation);
+    else if (sender->getTag() == tags::kGo) animations.stop(kSelectKey, kEnterAnimation);
+}
+
+void GameMenu::butnUpCallBack(ui::Widget* sender)
+{
+    if (!sender) return;
+    auto& animations = ui::LayoutAnimationManager::getInstance();
+    if (sender->getTag() == tags::kBoardGo) animations.play(kRankKey, kEnterAnimation);
+    else if (sender->getTag() == tags::kGo) animations.play(kSelectKey, kEnterAnimation);
+}
+
+void GameMenu::butnGiftCallBack(ui::Widget* sender)
+{
+    playSound(kTapSound);
+    if (!sender || sender->getTag() != kCollectButton || !giftPanel) return;
+    bool anyDay = false;
+    for (int tag = kFirstGiftDay; tag <= kLastGiftDay && !anyDay; ++tag)
+        if (auto* day = dynamic_cast<ui::CheckBox*>(findWidget(giftPanel, tag, "gift")))
+            anyDay = day->getSelectedState();
+    if (!anyDay) return;
+    const char* text = ShowTextData::shareTxtData()->getShowTxt("getMenoy");
+    std::string line = std::string(text ? text : "") + ":" + std::to_string(publicres::GetGift());
+    if (LabelTTF* notice = publicres::tip(line.c_str())) addChild(notice);
+    // Gone for good: the title page's buttons and tap work again.
+    ui::Widget* panel = giftPanel;
+    giftPanel = nullptr;
+    panel->removeFromParent();
 }

@@ -2,6 +2,7 @@
 
 #include "effects/SoundManger.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -72,6 +73,12 @@ bool GameLoadingScene::isFrameStepRunning() const { return isScheduled(kFrameSte
 void GameLoadingScene::changeScene(int code)
 {
     if (!isRunning()) {
+        // A second request before the cross-fade has begun (a double tap, two
+        // buttons in one frame) would replace it with a second one: the first wins.
+        if (isSwitchPending()) {
+            log("GameLoadingScene: switch to screen %d ignored, the switch to %d is on its way", code, sceneCode);
+            return;
+        }
         resReady = false;
         sceneCode = code;
         Director::getInstance().replaceScene(TransitionCrossFade::create(0.5f, this));
@@ -89,6 +96,12 @@ void GameLoadingScene::changeScene(int code)
         // step: restart it here, or the game would wait on this screen forever.
         startFrameStep();
     }
+}
+
+bool GameLoadingScene::isSwitchPending() const
+{
+    auto* fade = dynamic_cast<TransitionScene*>(Director::getInstance().getNextScene());
+    return fade && fade->getInScene() == this;
 }
 
 void GameLoadingScene::releaseNextScene()

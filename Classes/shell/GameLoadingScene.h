@@ -15,7 +15,8 @@ public:
 
     /// First start: makes itself the running scene and builds the menu.
     void runScene();
-    /// Switches to screen `code` (0 menu, 1 battle).
+    /// Switches to screen `code` (0 menu, 1 battle); a request made while an
+    /// earlier one has not yet begun its cross-fade is ignored.
     void changeScene(int code);
     /// Application hooks, forwarded to the shown screen unless loading is on stage.
     void onEnterFace();
@@ -31,6 +32,8 @@ public:
     using ScreenFactory = std::function<GameBaseView*(int code)>;
     /// Replaces how screens are built (an empty factory restores the default).
     static void setScreenFactory(ScreenFactory factory);
+    /// True when a cross-fade to this scene has been asked for and has not begun yet.
+    bool isSwitchPending() const;
     /// Starts the frame step that builds and shows the next screen.
     void startFrameStep();
     bool isFrameStepRunning() const;

@@ -289,11 +289,28 @@ TEST(Fonts, DigitAtlasesHaveTenCellsOfTheirSize)
     }
 }
 
-TEST(Screens, LoadingBackgroundFillsTheScreen)
+// The loading scene centres its background on the screen and sweeps its two
+// highlights in the background's own space along y 104 and y 22, between
+// x 173 and x 540: the background must be wide enough that both paths, with
+// the highlight's whole width, stay on screen.
+TEST(Screens, LoadingHighlightsSweepOnScreen)
 {
     Sheet sheet("loading/load1.plist");
     ASSERT_TRUE(sheet.ok());
-    const Rect& r = sheet.frame("load_back.jpg");
-    EXPECT_EQ(r.w, 480);
-    EXPECT_EQ(r.h, 800);
+    const Rect& back = sheet.frame("load_back.jpg");
+    const Rect& glow = sheet.frame("loading.png");
+    EXPECT_EQ(back.h, 800);
+    ASSERT_GE(back.w, 480);
+    EXPECT_EQ((back.w - 480) % 2, 0) << "centred on whole pixels";
+    double margin = (back.w - 480) / 2.0; // node x = screen x + margin
+    struct End {
+        const char* name;
+        double nodeX;
+    };
+    for (const End& e : {End{"faded-out end", 173}, End{"far end", 540}}) {
+        SCOPED_TRACE(e.name);
+        double left = e.nodeX - margin - glow.w / 2.0, right = e.nodeX - margin + glow.w / 2.0;
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, 480);
+    }
 }

@@ -39,6 +39,9 @@ public:
 // registry animations built and the random numbers seeded.
 class FieldTest : public testing_support::EngineTest {
 protected:
+    /// On the recording backend unless a test needs the offscreen renderer's pixels.
+    explicit FieldTest(Backend kind = Backend::Recording) : EngineTest(kind) {}
+
     void SetUp() override;
     void TearDown() override;
 

@@ -9,28 +9,48 @@ namespace engine {
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileName, unsigned capacity)
 {
-    Texture2D* tex = TextureCache::getInstance().addImage(fileName);
-    if (!tex) {
-        log("SpriteBatchNode: no texture \"%s\"", fileName.c_str());
+    auto* b = new SpriteBatchNode();
+    if (!b->initWithFile(fileName, capacity)) {
+        b->release();
         return nullptr;
     }
-    return createWithTexture(tex, capacity);
+    b->autorelease();
+    return b;
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, unsigned capacity)
 {
-    if (!texture) {
-        log("SpriteBatchNode: no texture");
+    auto* b = new SpriteBatchNode();
+    if (!b->initWithTexture(texture, capacity)) {
+        b->release();
         return nullptr;
     }
-    auto* b = new SpriteBatchNode();
-    texture->retain();
-    b->texture_ = texture;
-    b->capacity_ = capacity;
-    b->children_.reserve(capacity);
-    b->init();
     b->autorelease();
     return b;
+}
+
+bool SpriteBatchNode::initWithFile(const std::string& fileName, unsigned capacity)
+{
+    Texture2D* tex = TextureCache::getInstance().addImage(fileName);
+    if (!tex) {
+        log("SpriteBatchNode: no texture \"%s\"", fileName.c_str());
+        return false;
+    }
+    return initWithTexture(tex, capacity);
+}
+
+bool SpriteBatchNode::initWithTexture(Texture2D* texture, unsigned capacity)
+{
+    if (!texture) {
+        log("SpriteBatchNode: no texture");
+        return false;
+    }
+    texture->retain();
+    safeRelease(texture_);
+    texture_ = texture;
+    capacity_ = capacity;
+    children_.reserve(capacity);
+    return Node::init(); // not the virtual one: a subclass's init is what called us
 }
 
 SpriteBatchNode::~SpriteBatchNode() { safeRelease(texture_); }

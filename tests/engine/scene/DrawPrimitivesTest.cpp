@@ -87,4 +87,50 @@ TEST_F(DrawPrimitivesTest, PolygonClosesBackToItsFirstPointAndStateResets)
     EXPECT_EQ(DrawPrimitives::currentLineWidth(), 1);
 }
 
+TEST_F(DrawPrimitivesTest, LinesOfManyNodesColoursAndWidthsShareOneDrawCallHoweverManyThereAre)
+{
+    // Lightning draws a few hundred short segments a frame in changing
+    // colours and widths: they must cost one call, not one each.
+    struct Zigzag : Node {
+        int segments = 0;
+        Color4B color;
+        float width = 1;
+        void draw(Renderer& r) override
+        {
+            DrawPrimitives::setDrawColor4B(color.r, color.g, color.b, color.a);
+            DrawPrimitives::setLineWidth(width);
+            for (int i = 0; i < segments; ++i)
+                DrawPrimitives::drawLine(r, worldTransform(), Vec2(2.0f * i, i % 2 ? 5.0f : 0.0f),
+                                         Vec2(2.0f * i + 2, i % 2 ? 0.0f : 5.0f));
+        }
+    };
+    Scene* scene = startScene();
+    const struct {
+        int segments;
+        Color4B color;
+        float width;
+    } nodes[] = {{4, {90, 200, 255, 255}, 1}, {80, {255, 255, 255, 255}, 3}, {300, {20, 40, 255, 128}, 2}};
+    int total = 0;
+    for (const auto& n : nodes) {
+        auto* z = new Zigzag();
+        z->autorelease();
+        z->segments = n.segments;
+        z->color = n.color;
+        z->width = n.width;
+        z->setPosition(10, 100.0f + static_cast<float>(total));
+        scene->addChild(z);
+        total += n.segments;
+    }
+    runFrames(1);
+    ASSERT_EQ(recording().calls().size(), 1u);
+    const auto& call = recording().calls()[0];
+    EXPECT_EQ(call.quadCount(), total);
+    EXPECT_EQ(call.texture, renderer().whiteTexture()->backendHandle());
+    // Each quad keeps its own line's colour.
+    EXPECT_EQ(call.corner(0, 0).color, Color4B(90, 200, 255, 255));
+    EXPECT_EQ(call.corner(4, 0).color, Color4B(255, 255, 255, 255));
+    EXPECT_EQ(call.corner(total - 1, 3).color, Color4B(20, 40, 255, 128));
+    EXPECT_EQ(renderer().lastFrameStats().drawCalls, 1);
+}
+
 } // namespace

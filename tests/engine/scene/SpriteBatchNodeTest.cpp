@@ -122,4 +122,39 @@ TEST_F(SpriteBatchNodeTest, BatchFromAMissingFileIsNull)
     EXPECT_EQ(SpriteBatchNode::createWithTexture(nullptr), nullptr);
 }
 
+TEST_F(SpriteBatchNodeTest, ASubclassSetsItselfUpInItsOwnInit)
+{
+    // A beam that is a batch of its own segments: its init sets up the batch
+    // and then fills it, once.
+    struct Column : SpriteBatchNode {
+        Texture2D* tex = nullptr;
+        int inits = 0;
+        bool init() override
+        {
+            ++inits;
+            if (!initWithTexture(tex, 3)) return false;
+            for (int k = 0; k < 3; ++k) addChild(Sprite::createWithTexture(tex, Rect(0, 0, 8, 8)));
+            return true;
+        }
+    };
+    auto* column = new Column();
+    column->autorelease();
+    column->tex = mine_;
+    ASSERT_TRUE(column->init());
+    EXPECT_EQ(column->inits, 1);
+    EXPECT_EQ(column->getTexture(), mine_);
+    EXPECT_EQ(column->getChildrenCount(), 3u);
+    scene_->addChild(column);
+    runFrames(1);
+    ASSERT_EQ(recording().calls().size(), 1u);
+    EXPECT_EQ(recording().calls()[0].quadCount(), 3);
+
+    testing_support::LogCapture logs;
+    auto* missing = new Column();
+    missing->autorelease();
+    EXPECT_FALSE(missing->init()) << "no texture";
+    EXPECT_FALSE(missing->initWithFile("no/such/atlas.png"));
+    EXPECT_EQ(logs.count("no texture"), 2) << logs.text();
+}
+
 } // namespace

@@ -233,6 +233,45 @@ TEST_F(ShellTest, SwitchRequestedWhileLoadingBuildsOnlyTheNewScreen)
     EXPECT_EQ(fades, 1) << "only one screen is ever faded in";
 }
 
+// A double tap, or two buttons in one frame: the first request is the switch
+// that happens, with one cross-fade, and the other is let go.
+TEST_F(ShellTest, TwoSwitchesAskedForInOneFrameMakeOneSwitch)
+{
+    struct Case {
+        const char* name;
+        int first, second;
+    } const cases[] = {{"battle twice", 1, 1}, {"battle, then menu", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useTestScreens({}, {});
+        launch();
+        ASSERT_GE(framesUntilShown(0), 0);
+        TestView::created = 0;
+        testing_support::LogCapture log;
+        GameLoadingScene* loading = GameLoadingScene::shareLoading();
+        loading->changeScene(c.first);
+        EXPECT_TRUE(loading->isSwitchPending());
+        loading->changeScene(c.second);
+        EXPECT_EQ(log.count("ignored"), 1);
+
+        int crossFades = 0;
+        Scene* last = nullptr;
+        for (int i = 0; i < 120; ++i) {
+            frames(1);
+            Scene* now = Director::getInstance().getRunningScene();
+            if (now != last && dynamic_cast<TransitionCrossFade*>(now)) ++crossFades;
+            last = now;
+        }
+        EXPECT_FALSE(loading->isSwitchPending());
+        EXPECT_EQ(crossFades, 1);
+        EXPECT_EQ(TestView::created, 1) << "one screen built";
+        auto* shown = dynamic_cast<TestView*>(Director::getInstance().getRunningScene());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->code, c.first);
+        Director::getInstance().reset();
+    }
+}
+
 TEST_F(ShellTest, SwitchBeforeAnythingWasBuiltDoesNotReleaseAnEmptyScreen)
 {
     useTestScreens({}, {});

@@ -58,6 +58,8 @@ public:
     /// Switches to `scene` (it may be a transition) at the next frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
+    /// The scene a replaceScene asked for that takes the stage at the end of this frame, or null.
+    Scene* getNextScene() const { return next_; }
     /// True while the outgoing scene of a switch is to be cleaned up.
     bool isSendCleanupToScene() const { return sendCleanup_; }
 

@@ -15,6 +15,10 @@ public:
     /// A batch for an image file (loaded through the texture cache); null if it cannot be loaded.
     static SpriteBatchNode* create(const std::string& fileName, unsigned capacity = 29);
     static SpriteBatchNode* createWithTexture(Texture2D* texture, unsigned capacity = 29);
+    /// Two-phase set-up for subclasses: false (and a log line) when the image cannot be loaded.
+    bool initWithFile(const std::string& fileName, unsigned capacity = 29);
+    /// Two-phase set-up for subclasses: false (and a log line) for a null texture.
+    bool initWithTexture(Texture2D* texture, unsigned capacity = 29);
 
     Texture2D* getTexture() const { return texture_; }
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }

@@ -54,19 +54,22 @@ Surface titleBackground()
     }
     // Planes with contrails.
     struct P { int plane; double x, y, scale, bank; };
-    const P planes[3] = {{1, 240, 420, 1.8, 0}, {0, 110, 500, 1.3, -0.3}, {2, 370, 490, 1.3, 0.3}};
+    // High enough that "TAP TO START" (y 620 from the top) and the bottom bar
+    // stay clear of them; only the fading contrails run down behind the text.
+    const P planes[3] = {{1, 240, 360, 1.8, 0}, {0, 110, 440, 1.3, -0.3}, {2, 370, 430, 1.3, 0.3}};
+    const double trail = 240;
     for (const P& p : planes) {
         Surface big = planePicture(p.plane, p.bank, 0, 0, p.scale);
         {
             Context cr(s);
             for (int side = -1; side <= 1; side += 2) {
                 double nx = p.x + side * 13.5 * p.scale, ny = p.y + big.height() / 2.0 - 8 * p.scale;
-                setLinear(cr, 0, ny, 0, ny + 300, {{0, Color(1, 1, 1, 0.55)}, {1, Color(1, 1, 1, 0)}});
+                setLinear(cr, 0, ny, 0, ny + trail, {{0, Color(1, 1, 1, 0.55)}, {1, Color(1, 1, 1, 0)}});
                 cairo_new_path(cr);
                 cairo_move_to(cr, nx - 2 * p.scale, ny);
                 cairo_line_to(cr, nx + 2 * p.scale, ny);
-                cairo_line_to(cr, nx + 6 * p.scale, ny + 300);
-                cairo_line_to(cr, nx - 6 * p.scale, ny + 300);
+                cairo_line_to(cr, nx + 6 * p.scale, ny + trail);
+                cairo_line_to(cr, nx - 6 * p.scale, ny + trail);
                 cairo_close_path(cr);
                 cairo_fill(cr);
                 softDot(cr, nx, ny, 9 * p.scale, Color::hex(0x9ff4ff, 0.8), 0.3);
@@ -207,6 +210,10 @@ const Prop kProps[5] = {
     {"LUCKY STAR", "Destroyed ships drop items more often.", 3500, Tone::Violet, 2},
 };
 
+// Right edge of a prop card's texts; the take button (96 wide at the page's
+// scale 0.8, centred at x 362) starts at 314.
+constexpr int kPropTextRight = 300;
+
 Surface propCard(int p)
 {
     const Prop& pr = kProps[p];
@@ -228,15 +235,19 @@ Surface propCard(int p)
     }
     Surface icon = pickupIcon(pr.icon);
     paintOnto(s, icon, std::round(52 - icon.width() / 2.0), std::round(H / 2.0 - icon.height() / 2.0));
-    TextStyle name = ui::label(21);
-    drawTextLeft(s, pr.name, name, 100, 26);
-    TextStyle body = ui::body(15);
+    // Name, description and price keep left of x kPropTextRight: the take button
+    // sits on the card's right, centred on its height.
+    TextStyle name = ui::label(20);
+    drawTextLeft(s, pr.name, name, 100, 21);
+    TextStyle body = ui::body(14);
+    body.wrapWidth = kPropTextRight - 100;
+    body.leftAligned = true;
     drawTextLeft(s, pr.text, body, 100, 52);
-    Surface c = resized(pickupIcon(0), 20, 20);
-    paintOnto(s, c, 100, 68);
-    TextStyle price = ui::label(18);
+    Surface c = resized(pickupIcon(0), 18, 18);
+    paintOnto(s, c, 100, 77);
+    TextStyle price = ui::label(17);
     price.bottom = Color::hex(0xffd060);
-    drawTextLeft(s, std::to_string(pr.price), price, 124, 78);
+    drawTextLeft(s, std::to_string(pr.price), price, 122, 86);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "art/Screens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -126,16 +127,43 @@ Surface finger()
 }
 
 // ------------------------------------------------------------ loading
-Surface loadingBack()
+// The loading scene places its background at the screen's centre and sweeps
+// two highlights across it in the background's own space: along y 104 and
+// y 22, from x 173 (faded out) to x 540. The background is therefore wider
+// than the screen, by kLoadingMargin on each side, so that those paths lie on
+// screen, inside the two bars drawn here.
+constexpr int kScreenW = 480, kScreenH = 800;
+constexpr int kLoadingMargin = 116;
+constexpr int kLoadingW = kScreenW + 2 * kLoadingMargin;
+// The bars on screen (x), and their centre lines and heights in node space (y up).
+constexpr double kBarLeft = 10, kBarRight = 470;
+constexpr double kMainBarY = 104, kMainBarH = 40;
+constexpr double kLowBarY = 22, kLowBarH = 26;
+constexpr int kHighlightW = 88, kHighlightH = 24;
+
+// One bar: a dark rounded track with a cyan rim, centred on node-space line y.
+void loadingBar(Surface& s, double nodeY, double h)
 {
-    const int W = 480, H = 800;
+    Context cr(s);
+    double top = kScreenH - nodeY - h / 2;
+    cairo_new_path(cr);
+    roundedRect(cr, kLoadingMargin + kBarLeft, top, kBarRight - kBarLeft, h, h / 2);
+    setLinear(cr, 0, top, 0, top + h, {{0, Color::hex(0x04101f, 0.85)}, {1, Color::hex(0x0a2038, 0.85)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, Color::hex(0x3ee8ff, 0.75));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+// What the screen shows: the stars of the last map, the planes climbing, the logo.
+Surface loadingPicture()
+{
     Surface bg = mapPicture(7);
-    Surface s = shade(W, H, [&](double x, double y) {
+    Surface s = shade(kScreenW, kScreenH, [&](double x, double y) {
         Color c = bg.at(static_cast<int>(x), static_cast<int>(y)).scaled(0.8);
         double glow = std::exp(-std::pow((y - 330) / 220.0, 2)) * 0.25;
         return c.mix(Color::hex(0x1f4a8a), glow).withAlpha(1);
     });
-    // Planes streaking across.
     for (int p = 0; p < 3; ++p) {
         Surface plane = planePicture(p, p == 1 ? 0 : (p == 0 ? -0.4 : 0.4), 0, 0, p == 1 ? 2 : 1.4);
         double x = p == 1 ? 240 : (p == 0 ? 110 : 370), y = p == 1 ? 470 : 540;
@@ -143,11 +171,11 @@ Surface loadingBack()
             Context cr(s);
             for (int side = -1; side <= 1; side += 2) {
                 double nx = x + side * 13.5 * (p == 1 ? 2 : 1.4);
-                setLinear(cr, 0, y, 0, y + 260, {{0, Color::hex(0x7ff0ff, 0.6)}, {1, Color::hex(0x2f7dff, 0)}});
+                setLinear(cr, 0, y, 0, y + 160, {{0, Color::hex(0x7ff0ff, 0.6)}, {1, Color::hex(0x2f7dff, 0)}});
                 cairo_new_path(cr);
                 cairo_move_to(cr, nx - 4, y + plane.height() / 2.0 - 10);
                 cairo_line_to(cr, nx + 4, y + plane.height() / 2.0 - 10);
-                cairo_line_to(cr, nx, y + 300);
+                cairo_line_to(cr, nx, y + 200);
                 cairo_close_path(cr);
                 cairo_fill(cr);
             }
@@ -155,30 +183,37 @@ Surface loadingBack()
         paintOnto(s, plane, std::round(x - plane.width() / 2.0), std::round(y - plane.height() / 2.0));
     }
     Surface l = logo(52, -1);
-    paintOnto(s, l, std::round((W - l.width()) / 2.0), 150);
+    paintOnto(s, l, std::round((kScreenW - l.width()) / 2.0), 150);
     TextStyle tag = ui::body(18);
-    drawTextCentered(s, "vertical shoot-'em-up", tag, W / 2.0, 282);
-    // Loading track at y 104 (node space), where the highlight sweeps.
-    {
-        Context cr(s);
-        setLinear(cr, 0, 0, W, 0, {{0, Color::hex(0x3ee8ff, 0)}, {0.5, Color::hex(0x3ee8ff, 0.7)}, {1, Color::hex(0x3ee8ff, 0)}});
-        cairo_rectangle(cr, 0, H - 104 - 22, W, 1.5);
-        cairo_rectangle(cr, 0, H - 104 + 22, W, 1.5);
-        cairo_rectangle(cr, 0, H - 22, W, 1.2);
-        cairo_fill(cr);
-    }
-    TextStyle ls = ui::heading(30);
+    drawTextCentered(s, "vertical shoot-'em-up", tag, kScreenW / 2.0, 282);
+    return s;
+}
+
+Surface loadingBack()
+{
+    Surface screen = loadingPicture();
+    // The margins, never on screen, continue the picture's edge colours.
+    Surface s = shade(kLoadingW, kScreenH, [&](double x, double y) {
+        int sx = std::clamp(static_cast<int>(x) - kLoadingMargin, 0, kScreenW - 1);
+        return screen.at(sx, static_cast<int>(y));
+    });
+    paintOnto(s, screen, kLoadingMargin, 0);
+    loadingBar(s, kMainBarY, kMainBarH);
+    loadingBar(s, kLowBarY, kLowBarH);
+    const double cx = kLoadingMargin + kScreenW / 2.0;
+    TextStyle ls = ui::heading(28);
     ls.letterSpacing = 8;
-    drawTextCentered(s, "LOADING", ls, W / 2.0, H - 104);
-    TextStyle small = ui::body(13);
-    small.top = small.bottom = Color::hex(0x8fb0d0);
-    drawTextCentered(s, "drag to fly  -  double tap to slay", small, W / 2.0, H - 48);
+    drawTextCentered(s, "LOADING", ls, cx, kScreenH - kMainBarY);
+    // The tip between the bars, large and light enough to read at a glance.
+    TextStyle tip = ui::body(17);
+    tip.top = tip.bottom = Color::hex(0xd8ecff);
+    drawTextCentered(s, "drag to fly  -  double tap to slay", tip, cx, kScreenH - 62);
     return s;
 }
 
 Surface loadingHighlight()
 {
-    const int W = 160, H = 48;
+    const int W = kHighlightW, H = kHighlightH;
     return shade(W, H, [&](double x, double y) {
         double dx = (x - W / 2.0) / (W / 2.0), dy = (y - H / 2.0) / (H / 2.0);
         double a = std::max(0.0, 1 - dx * dx) * std::max(0.0, 1 - dy * dy * 1.2);
@@ -212,10 +247,19 @@ Surface scoreBoard()
             drawTextCentered(s, std::to_string(i + 1) + "TH", rank, 80, y);
         }
     }
+    return s;
+}
+
+// The "this flight" box under the rows, a frame of its own: the result panel
+// shows it with the battle's score, the menu's score board leaves it out.
+Surface flightBox()
+{
+    const int W = 380, H = 56;
+    Surface s(W, H);
     {
         Context cr(s);
         cairo_new_path(cr);
-        roundedRect(cr, 30, 508, W - 60, 56, 12);
+        roundedRect(cr, 1, 1, W - 2, H - 2, 12);
         setColor(cr, Color::hex(0x3a2a08, 0.7));
         cairo_fill_preserve(cr);
         setColor(cr, Color::hex(0xffc640, 0.8));
@@ -224,7 +268,7 @@ Surface scoreBoard()
     }
     TextStyle yours = ui::label(20);
     yours.bottom = Color::hex(0xffd060);
-    drawTextLeft(s, "THIS FLIGHT", yours, 48, 536);
+    drawTextLeft(s, "THIS FLIGHT", yours, 18, H / 2.0);
     return s;
 }
 
@@ -461,6 +505,7 @@ void buildScreens(Output& out)
         // Result panel / score board (rateLayer_1), revive panel (gameIng_5).
         Atlas a("rateLayer/rateLayer0", Atlas::Kind::Png);
         a.add("rate_panel.png", scoreBoard());
+        a.add("rate_flight.png", flightBox());
         a.add("rate_go.png", ui::button(240, 72, "PLAY", Tone::Orange, false, 30));
         a.add("rate_go_down.png", ui::button(240, 72, "PLAY", Tone::Orange, true, 30));
         {

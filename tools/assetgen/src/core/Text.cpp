@@ -46,7 +46,7 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
         pango_layout_set_width(layout, st.wrapWidth * PANGO_SCALE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
     }
-    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    pango_layout_set_alignment(layout, st.leftAligned ? PANGO_ALIGN_LEFT : PANGO_ALIGN_CENTER);
     if (st.lineSpacing != 1.0) pango_layout_set_line_spacing(layout, static_cast<float>(st.lineSpacing));
     pango_layout_set_text(layout, text.c_str(), -1);
     return layout;

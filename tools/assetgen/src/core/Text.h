@@ -22,6 +22,7 @@ struct TextStyle {
     double glowRadius = 0;
     double letterSpacing = 0; // extra pixels between letters
     int wrapWidth = -1;       // wrap lines at this width (pixels), centred
+    bool leftAligned = false; // wrapped lines start at the left edge instead
     double lineSpacing = 1.0;
 };
 
