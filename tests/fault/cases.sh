@@ -14,10 +14,11 @@ mkdir -p "$OUT"
 
 # Longest a run may take before it counts as a hang (sanitizer builds are slow).
 hang_limit=180
-# A record with something in every group of fields, and the same after a run
-# with --skip-help (which sets the tutorial flag, the last field).
-record="777;0;1;1;500;300;0;0;0;0;0;0;2;2026;12;20;1;0;0"
-record_after="777;0;1;1;500;300;0;0;0;0;0;0;2;2026;12;20;1;0;1"
+# A record with coins, scores and a gift date, and the same after a run with
+# --skip-help (which sets the tutorial flag, the last field). Its gift streak
+# is 0, so the menu's daily-gift check leaves it alone on any date.
+record="777;0;1;1;500;300;0;0;0;0;0;0;0;2026;12;20;1;0;0"
+record_after="777;0;1;1;500;300;0;0;0;0;0;0;0;2026;12;20;1;0;1"
 # Frames enough for the menu to show, and for a battle to get going.
 menu_frames=240
 battle_frames=900
@@ -206,6 +207,7 @@ case_truncated_layouts() {
       grep -qF "$(basename "$f")\": not valid JSON" "$OUT/log" || fail "$(basename "$f") was read but not reported"
     fi
   done
+  [ "$read" -gt 0 ] || fail "no screen of this run read a layout"
   echo "truncated layouts: $read of $total were read by this run's screens, each reported"
 }
 
