@@ -51,6 +51,8 @@ BenchBattle::BenchBattle(RenderBackend& backend, int plane)
     layer_->setHud(hud_);
     hud_->setDelegate(layer_);
     director.runWithScene(scene);
+    // The benchmarks set their own field; the level script's releases would change it.
+    layer_->holdLevelScript(true);
 }
 
 BenchBattle::~BenchBattle()

@@ -79,27 +79,20 @@ void patrol(Node* n, Vec2 delta, float seconds)
         Sequence::create({MoveBy::create(seconds, delta), MoveBy::create(seconds, Vec2(-delta.x, -delta.y))})));
 }
 
-// A boss flown by its own schedule. The battle only keeps the bullets of
-// ships in its boss list (the others turn into coins), and the level script
-// is what puts bosses there: here a parked turret ship stands in for the
-// list entry and the boss takes its number.
+// A boss flown by its own schedule, counted as a ship of the current release
+// so its bullets stay tied to it.
 BossRobot* addBoss(GameLayer* layer, int size, int type, int code, Vec2 at)
 {
-    Robot* standIn = layer->spawnTurretShip(1, 1, 0);
-    if (!standIn) return nullptr;
-    standIn->stopAllActions();
-    standIn->setVisible(false);
-    standIn->setPosition(-400, 2000);
     char frame[32];
     std::snprintf(frame, sizeof frame, "e%dt%dp0.png", type, size);
     BossRobot* boss = BossRobot::createRobot(frame, layer, 0, code, type, size);
     if (!boss) return nullptr;
-    boss->setRobotID(standIn->getRobotID());
-    boss->setNewTag(standIn->getNewTag());
+    boss->setNewTag(GameLayer::ROBOT_ID);
     boss->setLift(1e9f);
     boss->setEnemyDemage(5);
     for (int i = 0; i < 4; ++i) boss->addNewBullet(code);
     boss->setPosition(at);
+    layer->addBoss(boss);
     layer->addEnemy(boss, 10000);
     return boss;
 }

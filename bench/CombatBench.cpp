@@ -7,6 +7,8 @@
 // the enemy bullets miss the hero. Every frame is a tick frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 
 #include "BattleBenchSupport.h"
 #include "CoreBenchSupport.h"
@@ -33,10 +35,13 @@ void fillCombat(GameLayer* layer)
     Robot* shooter = nullptr;
     for (int i = 0; i < kShips; ++i) {
         const int* k = kinds[i % 3];
-        Robot* ship = layer->spawnTurretShip(k[0], k[1], 5);
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "e%dt%dp0.png", k[0], k[1]);
+        Robot* ship = Robot::createRobot(frame, layer, 0, 0, k[0], k[1]);
         if (!ship) break;
-        ship->stopAllActions();
         ship->setPosition(spread(i, 8, 60, 420), spread(i / 8, 6, 560, 760));
+        layer->addBoss(ship);
+        layer->addEnemy(ship, 10000);
         ship->setLift(1e9f);
         // Aiming turrets start rotate actions whenever the hero moves; here the
         // hit tests are measured, on a field where nothing is made or unmade.

@@ -306,6 +306,7 @@ void GameLayer::initRobots()
     bosses.reserve(6);
     hittable.reserve(150);
     tagsInFlight.reserve(16);
+    eligiblePorts.reserve(kPorts);
 }
 
 void GameLayer::initRobotData(int level)
@@ -392,13 +393,6 @@ void GameLayer::reviveStep(float dt)
     showReviveCount();
 }
 
-void GameLayer::showReviveCount()
-{
-    auto* root = dynamic_cast<ui::Widget*>(revivePanel);
-    auto* label = root ? dynamic_cast<ui::DigitLabel*>(ui::helper::seekWidgetByTag(root, kReviveCountTag)) : nullptr;
-    if (label) label->setStringValue(format("%d", reviveCountdown));
-}
-
 void GameLayer::otherLogic()
 {
     if (bombBullet && !bombBullet->isRunning()) {
@@ -410,8 +404,6 @@ void GameLayer::otherLogic()
         else ++i;
     }
 }
-
-void GameLayer::mapLogic(float) {}
 
 // --- delegates --------------------------------------------------------------------
 
@@ -573,81 +565,3 @@ void GameLayer::clearData()
     }
 }
 
-// --- outcomes ---------------------------------------------------------------------
-
-void GameLayer::gameFinish()
-{
-    gameStatus = kGameDying;
-    stateTimer = 0;
-}
-
-void GameLayer::gameOver()
-{
-    if (gameStatus == kGameOver) return;
-    gameStatus = kGameOver;
-    gameTime = 0;
-    SoundManger::shareManger()->playSound(8, false);
-    if (revivesLeft <= 0) {
-        gameFail();
-        return;
-    }
-    reviveCountdown = kReviveCountdownStart;
-    stateTimer = 0;
-    gameStatus = kGameRevive;
-}
-
-void GameLayer::gameFail()
-{
-    if (gameStatus == kGameFailed) return;
-    SoundManger::shareManger()->playSound(8, false);
-    clearData();
-    gameStatus = kGameFailed;
-    if (hud) hud->clearData();
-}
-
-void GameLayer::gameRelive()
-{
-    if (revivePanel) {
-        revivePanel->removeFromParent();
-        revivePanel = nullptr;
-        revivesLeft -= 1;
-        if (hud) hud->updateLeft(100);
-        if (hero) hero->reLive();
-    }
-    gameStatus = kGamePlaying;
-}
-
-void GameLayer::butnRateCallBack(Node* widget)
-{
-    SoundManger::shareManger()->playSound(0, false);
-    if (!widget) return;
-    switch (widget->getTag()) {
-    case 60:
-        gameRelive();
-        break;
-    case 59:
-        recordScore();
-        gameFail();
-        break;
-    case 114:
-        recordScore();
-        isShowPlay = true;
-        comeToMenu();
-        break;
-    default:
-        break;
-    }
-}
-
-// The battle's score among the best ones, saved at once.
-void GameLayer::recordScore()
-{
-    UserInfo* user = UserInfo::shareUserInfo();
-    user->updateScore(score);
-    user->saveUserInfo();
-}
-
-void GameLayer::comeToMenu()
-{
-    if (GameLoadingScene* loading = GameLoadingScene::shareLoading()) loading->changeScene(0);
-}

@@ -25,6 +25,8 @@ class PlayerBullet3;
 class PlayerBullet4;
 class PlayerBullet5;
 class Robot;
+class BossRobot;
+struct StageRow;
 
 // The battlefield of one battle. It owns the background, the play layers,
 // the hero and its weapons, every enemy, bullet and pickup, and the battle's
@@ -154,15 +156,28 @@ public:
     // --- battle state, for the HUD, tools and traces ---------------------------
     int getPowerLevel() const { return powerLevel; }
     void setPowerLevel(int level) { powerLevel = level; }
+    /// Puts a coin or item on the field (the enemy layer, over the ships) and into the pickup list.
+    void addPickup(engine::Node* pickup);
+    /// While held, the level script releases nothing (tools and tests that place their own enemies).
+    void holdLevelScript(bool hold) { scriptHeld = hold; }
+    bool isLevelScriptHeld() const { return scriptHeld; }
+    /// Sends a formation wave of `kind` (0..13), tuned for the current difficulty.
+    void spawnFormation(int kind);
+    /// Counts `ship` as a turret ship of the current release, as if the level script had made it: its
+    /// bullets are tied to it and turn into coins when it is gone. The caller also adds it with addEnemy.
+    void addBoss(Robot* ship);
     /// Raises the weapon power to `level` (0..7) as that many power items would, without their notices.
     void raisePowerTo(int level);
     /// Releases one turret ship of `enemyType` and size class `sizeType` from above the screen, tuned
-    /// for the current difficulty; `budget` is its kill score. Null when its art is missing.
-    Robot* spawnTurretShip(int enemyType, int sizeType, int budget = 0);
+    /// for the current difficulty; `budget` buys its fire patterns (unless `patterns` names them) and
+    /// is its kill score. Null when its art is missing.
+    Robot* spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns = nullptr);
     int getScore() const { return score; }
     void setScore(int s) { score = s; }
     int getRevivesLeft() const { return revivesLeft; }
     int getReviveCountdown() const { return reviveCountdown; }
+    /// The result panel once a battle is lost (a child of the HUD, not owned here), or null.
+    engine::Node* getResultPanel() const { return resultPanel; }
     /// The revive panel while it is open (a child of the HUD, not owned here), or null.
     engine::Node* getRevivePanel() const { return revivePanel; }
     void setRevivePanel(engine::Node* panel) { revivePanel = panel; }
@@ -190,6 +205,14 @@ public:
     EnemySpriteBase* getLockTarget() const { return lockTarget; }
     engine::Node* getBombBullet() const { return bombBullet; }
     int getLastDropType() const { return lastDropType; }
+    int getStageIndex() const { return stageIndex; }
+    void setStageIndex(int index) { stageIndex = index; }
+    int getDifficulty() const { return difficulty; }
+    int getFormationIndex() const { return formationIndex; }
+    int getBossBullType() const { return bossBullType; }
+    const float* getRobotData() const { return robotData; }
+    /// The fire patterns the last release could buy, in table order.
+    const std::vector<int>& getEligiblePorts() const { return eligiblePorts; }
     bool isFormationPending() const { return formationPending; }
     void setFormationPending(bool on) { formationPending = on; }
     int getWaveLeft() const { return waveLeft; }
@@ -219,6 +242,9 @@ private:
     void worldStep(float dt);
     void reviveStep(float dt);
     void showReviveCount();
+    void showRevivePanel();
+    void showResultPanel();
+    void dropSceneryTextures(int map);
     void step(const char* name);
     void buySuperAttack();
     void showAura();
@@ -226,8 +252,16 @@ private:
     void initWingPlane();
     void initLasers();
     void recordScore();
-    /// A stand-in for the boss schedule: each turret of `ship` fires one shot at the hero.
-    void fireAimedShots(Robot* ship);
+
+    // The level script (GameLayerScript.cpp).
+    void formationBookkeeping();
+    void releaseNextRows();
+    void showWarning();
+    void findEligiblePorts(int budget, int sizeType);
+    void releaseShips(const StageRow& row, int count, int budget, bool holdFire);
+    BossRobot* makeBoss(int enemyType, int sizeType, int budget);
+    void buyPatterns(BossRobot* ship, int budget);
+    void respawnCheck(float dt);
 
     // Weapons and the super attack (GameLayerWeapons.cpp).
     void fireSchedule(float dt);
@@ -324,9 +358,11 @@ private:
     engine::RefVector<engine::Node> bsSprites;
     bool bsSpritesMade = false;
     int kills = 0;
+    bool scriptHeld = false;
     // Scratch lists of the tick's hit tests, kept to spare the allocations.
     std::vector<Robot*> hittable;
     std::vector<int> tagsInFlight;
+    std::vector<int> eligiblePorts; // the fire patterns the current release may buy
     int hitEffectsShown[hit::kLast + 1] = {};
 
     StepListener stepListener;

@@ -214,10 +214,7 @@ bool GameLayer::enemyBulletStep(std::size_t i, float dt, float radiusSq)
     if (tickFlag == 0) return false;
     if (!shooterOf(b)) {
         // The bullets of a destroyed ship turn into coins.
-        if (BullMenoy* coin = BullMenoy::create(item::kCoin, b->getPosition(), hero, this)) {
-            enemyLayer->addChild(coin, 100);
-            pickups.pushBack(coin);
-        }
+        addPickup(BullMenoy::create(item::kCoin, b->getPosition(), hero, this));
         return remove();
     }
     if (bombRunning()) {

@@ -235,8 +235,5 @@ void GameLayer::slayLogic(const Vec2& point, int)
     }
     // The first drop of a battle is always a power-up.
     lastDropType = type;
-    BullMenoy* drop = BullMenoy::create(type, point, hero, this);
-    if (!drop) return;
-    enemyLayer->addChild(drop, 100);
-    pickups.pushBack(drop);
+    addPickup(BullMenoy::create(type, point, hero, this));
 }

@@ -59,6 +59,13 @@ void turn(Node* n, float degrees)
 
 // --- pickups ----------------------------------------------------------------------
 
+void GameLayer::addPickup(Node* pickup)
+{
+    if (!pickup) return;
+    enemyLayer->addChild(pickup, kPickupZ);
+    pickups.pushBack(pickup);
+}
+
 void GameLayer::menoyLogic()
 {
     if (tickFlag == 0 || pickups.empty()) return;

@@ -1,15 +1,21 @@
-// The level script's side of the battle layer: how turret ships are made and
-// released into the battle, and the weapon power they are fought with.
+// The level script of the battle layer: releases of turret ships from the
+// stage table with their bought fire patterns, the formation wave after
+// each release, the warning banners, difficulty steps and scenery changes,
+// the formation bonus, the endless last row and the respawn run.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "battle/GameLayer.h"
-#include "enemies/Robot.h"
-#include "engine/actions/EaseActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
+#include "battle/StageTables.h"
+#include "battle/WaningLayer.h"
+#include "effects/SoundManger.h"
+#include "enemies/BossRobot.h"
+#include "enemies/Formation.h"
 #include "engine/base/Random.h"
-#include "player/Hero.h"
-#include "projectiles/Bull2.h"
+#include "hud/HudLayer.h"
+#include "hud/MapLayer.h"
+#include "persistence/UserInfo.h"
 
 using namespace engine;
 
@@ -17,27 +23,187 @@ namespace {
 
 constexpr int kMaxPower = 7;
 constexpr int kShipZ = 10000;
+constexpr int kLastFormation = 13;
+constexpr int kLastBossBullType = 22;
+constexpr int kFormationSpeed = 3;  // handed to every formation, which ignores it
+constexpr int kWaveBonus = 20;      // coins for a wiped-out formation
+constexpr int kWaveUnset = 100;
+constexpr float kHoldFireSeconds = 4;
+constexpr int kWarningSpeed = 30;
+constexpr float kRespawnCheckSeconds = 0.1f;
 // Ships appear above the screen, somewhere over its middle.
 constexpr float kReleaseCentreX = 240, kReleaseSpreadX = 150;
 constexpr float kReleaseMinY = 850, kReleaseSpreadY = 100;
-constexpr int kAimedShotKind = 4;
-constexpr float kAimedShotSpeed = 4;
+
+const StageRow& row(int index) { return bossForamt[index]; }
 
 } // namespace
 
-void GameLayer::fireAimedShots(Robot* ship)
+void GameLayer::mapLogic(float dt)
 {
-    if (!hero || !ship->isAlive()) return;
-    for (int part = Robot::kPartLeft; part <= Robot::kPartRight; ++part) {
-        Vec2 muzzle = ship->toShooting(part, false);
-        if (muzzle == Vec2()) continue;
-        Bull2* shot = Bull2::create(kAimedShotKind, muzzle, hero->getPosition(), kAimedShotSpeed, this, 0, false);
-        if (!shot) continue;
-        shot->setDeamage(ship->getEnemyDemage());
-        shot->setTag(ship->getRobotID());
-        shot->setNewTag(ship->getNewTag());
-        bulletAdd(shot, 0, 1);
+    if (scriptHeld) return;
+    formationBookkeeping();
+    if (tileMap && tileMap->isChangeSceneIng()) return;
+    if (!bosses.empty()) {
+        respawnCheck(dt);
+        return;
     }
+    if (formationPending || !enemies.empty()) return; // the current encounter is not over
+    releaseNextRows();
+}
+
+void GameLayer::formationBookkeeping()
+{
+    if (formationPending && enemies.empty()) {
+        formationPending = false;
+        spawnFormation(formationIndex);
+        formationIndex = formationIndex >= kLastFormation ? 0 : formationIndex + 1;
+        waveLeft = static_cast<int>(enemies.size());
+        // A wave that could not be built (missing art) pays no wiped-out bonus.
+        if (waveLeft == 0) waveLeft = kWaveUnset;
+    } else if (!formationPending && waveLeft <= 0) {
+        // The whole formation was destroyed: a bonus, once per formation.
+        waveLeft = kWaveUnset;
+        UserInfo* user = UserInfo::shareUserInfo();
+        user->money += kWaveBonus;
+        if (hud) {
+            hud->updateMenoy(user->money);
+            hud->showWipedTake();
+        }
+    }
+}
+
+void GameLayer::releaseNextRows()
+{
+    formationPending = true;
+    if (stageIndex > 0 && groupKind(row(stageIndex - 1).groupKind).warning) {
+        ++difficulty;
+        if (difficulty < kDifficultyLevels) initRobotData(difficulty);
+        if (tileMap) tileMap->toChangeMapScene();
+    }
+    // The first row's count, budget and ports hold for every row that joins it.
+    const StageRow& first = row(stageIndex);
+    int count = first.count;
+    int budget = first.points / first.count;
+    if (groupKind(first.groupKind).warning) showWarning();
+    findEligiblePorts(budget, first.sizeType);
+    for (;;) {
+        const StageRow& current = row(stageIndex);
+        releaseShips(current, count, budget, groupKind(current.groupKind).warning);
+        if (stageIndex == kLastStageRow) break; // the last row repeats
+        ++stageIndex;
+        bossBullType = bossBullType >= kLastBossBullType ? 0 : bossBullType + 1;
+        if (groupKind(row(stageIndex).groupKind).startsRelease) break;
+    }
+    ++ROBOT_ID; // every ship of one release shares one tag
+}
+
+void GameLayer::showWarning()
+{
+    if (WaningLayer* banner = WaningLayer::create()) addChild(banner, 1);
+    if (tileMap) tileMap->updateSpeed(kWarningSpeed);
+    SoundManger::shareManger()->playSound(sound::kWarning, false);
+}
+
+void GameLayer::findEligiblePorts(int budget, int sizeType)
+{
+    eligiblePorts.clear();
+    for (int p = 0; p < kPorts; ++p)
+        if (portDT[p].cost <= static_cast<float>(budget) && portFits(portDT[p], sizeType)) eligiblePorts.push_back(p);
+}
+
+void GameLayer::releaseShips(const StageRow& r, int count, int budget, bool holdFire)
+{
+    for (int i = 0; i < count; ++i) {
+        BossRobot* ship = makeBoss(r.enemyType, r.sizeType, budget);
+        if (!ship) continue;
+        if (holdFire) ship->setDelayTimeo(kHoldFireSeconds);
+        buyPatterns(ship, budget);
+        addEnemy(ship, kShipZ);
+    }
+}
+
+BossRobot* GameLayer::makeBoss(int enemyType, int sizeType, int budget)
+{
+    if (sizeType < 1 || sizeType > 3) return nullptr;
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "e%dt%dp0.png", enemyType, sizeType);
+    BossRobot* ship = BossRobot::createRobot(frame, this, 0, bossBullType, enemyType, sizeType);
+    if (!ship) return nullptr;
+    ship->setDefit(budget); // the ship's pattern budget is also its kill score
+    bosses.pushBack(ship);
+    ship->setNewTag(ROBOT_ID);
+    ship->setLift(robotData[2 * sizeType]);
+    ship->setEnemyDemage(robotData[2 * sizeType + 1]);
+    float x = randomMinus1To1() * kReleaseSpreadX + kReleaseCentreX;
+    float y = randomFraction() * kReleaseSpreadY + kReleaseMinY;
+    ship->setPosition(x, y);
+    return ship;
+}
+
+// Random ports until the budget is spent; when the drawn port does not fit,
+// one that fills the rest exactly, else the dearest that still fits below it.
+void GameLayer::buyPatterns(BossRobot* ship, int budget)
+{
+    const std::size_t n = eligiblePorts.size();
+    if (n == 0) return;
+    int total = 0;
+    while (total < budget) {
+        std::size_t j = std::min(n - 1, static_cast<std::size_t>(randomFraction() * static_cast<float>(n)));
+        int port = eligiblePorts[j];
+        int next = static_cast<int>(static_cast<float>(total) + portDT[port].cost);
+        if (next <= budget) {
+            ship->addNewBullet(port);
+            total = next;
+            continue;
+        }
+        float rest = static_cast<float>(budget - total);
+        int exact = -1, below = eligiblePorts[0];
+        for (int p : eligiblePorts) {
+            if (portDT[p].cost == rest) {
+                exact = p;
+                break;
+            }
+            if (portDT[p].cost < rest) below = p;
+        }
+        if (exact >= 0) {
+            ship->addNewBullet(exact);
+            total = budget;
+        } else {
+            ship->addNewBullet(below);
+            total += static_cast<int>(portDT[below].cost);
+        }
+    }
+}
+
+// While a lone big ship holds out after a respawn row, the run of respawn
+// rows that ended the last release comes again.
+void GameLayer::respawnCheck(float dt)
+{
+    gameTime += dt;
+    if (gameTime <= kRespawnCheckSeconds) return;
+    gameTime = 0;
+    if (bosses.size() != 1 || static_cast<Robot*>(bosses[0])->getSizeType() != 3) return;
+    if (stageIndex < 1 || !groupKind(row(stageIndex - 1).groupKind).respawnRun) return;
+    int first = stageIndex - 1;
+    for (int j = stageIndex - 2; j >= 1 && groupKind(row(j).groupKind).respawnRun; --j) first = j;
+    int budget = row(first).points / row(first).count;
+    findEligiblePorts(budget, row(first).sizeType);
+    for (int r = first; r <= kLastStageRow && groupKind(row(r).groupKind).respawnRun; ++r)
+        releaseShips(row(r), row(r).count, budget, false);
+}
+
+// --- testing aids -----------------------------------------------------------------
+
+void GameLayer::spawnFormation(int kind)
+{
+    int look = std::min(7, static_cast<int>(randomFraction() * 7 + 1));
+    Formation::createFormation(kind, look, robotData[0], kFormationSpeed, this, robotData[1]);
+}
+
+void GameLayer::addBoss(Robot* ship)
+{
+    if (ship) bosses.pushBack(ship);
 }
 
 void GameLayer::raisePowerTo(int level)
@@ -48,32 +214,16 @@ void GameLayer::raisePowerTo(int level)
     }
 }
 
-Robot* GameLayer::spawnTurretShip(int enemyType, int sizeType, int budget)
+Robot* GameLayer::spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns)
 {
-    if (sizeType < 1 || sizeType > 3) return nullptr;
-    char frame[32];
-    std::snprintf(frame, sizeof frame, "e%dt%dp0.png", enemyType, sizeType);
-    Robot* ship = Robot::createRobot(frame, this, 0, bossBullType, enemyType, sizeType);
+    BossRobot* ship = makeBoss(enemyType, sizeType, budget);
     if (!ship) return nullptr;
-    ship->setDefit(budget);
-    bosses.pushBack(ship);
-    ship->setNewTag(ROBOT_ID);
-    ship->setLift(robotData[2 * sizeType]);
-    ship->setEnemyDemage(robotData[2 * sizeType + 1]);
-    float x = randomMinus1To1() * kReleaseSpreadX + kReleaseCentreX;
-    float y = randomFraction() * kReleaseSpreadY + kReleaseMinY;
-    ship->setPosition(x, y);
-    // Until the boss schedule flies them, ships come down, sway and fire
-    // aimed shots from their turrets.
-    float stopY = 520 + 120 * randomFraction();
-    auto sway = [this, stopY](Node* n) {
-        n->runAction(RepeatForever::create(Sequence::create({MoveTo::create(2.5f, Vec2(kReleaseCentreX - 90, stopY)),
-                                                             MoveTo::create(2.5f, Vec2(kReleaseCentreX + 90, stopY))})));
-        n->runAction(RepeatForever::create(Sequence::create(
-            {DelayTime::create(1.5f), CallFuncN::create([this](Node* s) { fireAimedShots(static_cast<Robot*>(s)); })})));
-    };
-    ship->setisNeedAim(true);
-    ship->runAction(Sequence::create({EaseOut::create(MoveTo::create(3, Vec2(x, stopY)), 2), CallFuncN::create(sway)}));
+    if (patterns) {
+        for (int p : *patterns) ship->addNewBullet(p);
+    } else {
+        findEligiblePorts(budget, sizeType);
+        buyPatterns(ship, budget);
+    }
     addEnemy(ship, kShipZ);
     return ship;
 }

@@ -240,6 +240,7 @@ void Hero::beDamage(float amount)
     if (!inPlay()) return;
     if (actionState != kActionNormal) return;
     lifePoints -= amount;
+    if (lifePoints <= 0 && undying) lifePoints = 1; // a testing aid: hits still land, the plane stays
     if (lifePoints <= 0) {
         toDead();
         lifePoints = 0;
@@ -247,6 +248,8 @@ void Hero::beDamage(float amount)
         SoundManger::shareManger()->playSound(1, false);
     }
 }
+
+bool Hero::undying = false;
 
 void Hero::toDead()
 {

@@ -34,6 +34,9 @@ public:
     /// A hero showing the named frame; null if the frame is missing. `isTouch` false makes a rider.
     static Hero* createWithSpriteFrameName(const std::string& frameName, bool isTouch);
 
+    /// Testing aid, off in the game: damage never takes the plane below 1 life.
+    static bool undying;
+
     /// Back to life at full strength, shielded, at the start position.
     virtual void reLive();
     /// Takes damage unless shielded, not in play, or busy with a special attack.

@@ -1,7 +1,7 @@
 #include "BattleTrace.h"
 
 #include "battle/GameLayer.h"
-#include "enemies/Robot.h"
+#include "enemies/BossRobot.h"
 #include "engine/app/Director.h"
 #include "hud/MapLayer.h"
 #include "menu/GameMenu.h"
@@ -35,6 +35,8 @@ void BattleTrace::write(long frame)
     if (layer) {
         if (!dynamic_cast<GameScene*>(running)) std::fputs(",\"entering\":true", file_);
         writeBattle(*layer);
+    } else if (auto* menu = dynamic_cast<GameMenu*>(running)) {
+        std::fprintf(file_, ",\"page\":\"%s\",\"coins\":%d", menu->getPageName(), UserInfo::shareUserInfo()->money);
     }
     std::fputs("}\n", file_);
     std::fflush(file_);
@@ -55,7 +57,10 @@ void BattleTrace::writeBattle(GameLayer& layer)
                  map ? map->getMoveSpeed() : 0, map ? map->getMapIndex() : 0, layer.getTargetsInUse(),
                  layer.getHeroBullets().size(), layer.getEnemyBullets().size(), layer.getPickups().size(),
                  layer.getRevivesLeft());
+    std::fprintf(file_, ",\"stageIndex\":%d,\"difficulty\":%d,\"formationIndex\":%d,\"waveLeft\":%d",
+                 layer.getStageIndex(), layer.getDifficulty(), layer.getFormationIndex(), layer.getWaveLeft());
     writeEnemies(layer);
+    writeBosses(layer);
     writeHitEffects(layer);
 }
 
@@ -73,6 +78,27 @@ void BattleTrace::writeEnemies(GameLayer& layer)
                      first ? "" : ",", e->getEnemyType(), e->getSizeType(), e->getPositionX(), e->getPositionY(),
                      e->isAlive() ? "true" : "false", e->getLift(), e->getLeftLift(), e->getMidLift(),
                      e->getRightLift());
+        first = false;
+    }
+    std::fputs("]", file_);
+}
+
+// The turret ships of the release with their fire patterns and schedule state.
+void BattleTrace::writeBosses(GameLayer& layer)
+{
+    std::fputs(",\"bosses\":[", file_);
+    bool first = true;
+    for (Node* n : layer.getBosses()) {
+        auto* boss = dynamic_cast<BossRobot*>(n);
+        if (!boss) continue;
+        std::fprintf(file_, "%s{\"id\":%d,\"status\":%d,\"pattern\":%d,\"patterns\":[", first ? "" : ",",
+                     boss->getRobotID(), boss->getBossStatus(), boss->getBullType());
+        const char* sep = "";
+        for (int p : boss->getBulletList()) {
+            std::fprintf(file_, "%s%d", sep, p);
+            sep = ",";
+        }
+        std::fputs("]}", file_);
         first = false;
     }
     std::fputs("]", file_);

@@ -18,6 +18,7 @@ public:
 private:
     void writeBattle(GameLayer& layer);
     void writeEnemies(GameLayer& layer);
+    void writeBosses(GameLayer& layer);
     void writeHitEffects(GameLayer& layer);
 
     std::FILE* file_ = nullptr;

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "battle/GameLayer.h"
 
 namespace {
+
+constexpr long kMaxFrame = 1000000000L;
+constexpr int kPatternCodes = 18;
+constexpr int kFormationKinds = 14;
 
 // Which enemy types each size class has art and tables for.
 bool shipExists(int enemyType, int sizeType)
@@ -15,15 +20,53 @@ bool shipExists(int enemyType, int sizeType)
     return sizeType >= 1 && sizeType <= 3 && enemyType >= 1 && enemyType <= 4 && enemyType <= kLastType[sizeType];
 }
 
+// A whole number from `text` at `pos`, moving past it; false when there is none.
+bool readNumber(const std::string& text, std::size_t& pos, long& out)
+{
+    std::size_t start = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < 10) ++pos;
+    if (pos == start) return false;
+    out = std::strtol(text.c_str() + start, nullptr, 10);
+    return true;
+}
+
+bool expect(const std::string& text, std::size_t& pos, char c)
+{
+    if (pos >= text.size() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+bool parsePatterns(const std::string& item, std::size_t& pos, std::vector<int>& out)
+{
+    do {
+        long p = 0;
+        if (!readNumber(item, pos, p) || p >= kPatternCodes) return false;
+        out.push_back(static_cast<int>(p));
+    } while (expect(item, pos, '.'));
+    return true;
+}
+
 bool parseEntry(const std::string& item, SpawnEntry& e)
 {
-    int type = 0, size = 0, used = 0;
+    std::size_t pos = 1;
+    long a = 0, b = 0;
+    if (item.empty()) return false;
+    if (item[0] == 'f') {
+        if (!readNumber(item, pos, a) || a >= kFormationKinds) return false;
+        e.what = SpawnEntry::What::Formation;
+        e.formationKind = static_cast<int>(a);
+    } else if (item[0] == 'e' || item[0] == 'b') {
+        if (!readNumber(item, pos, a) || !expect(item, pos, 't') || !readNumber(item, pos, b)) return false;
+        if (!shipExists(static_cast<int>(a), static_cast<int>(b))) return false;
+        e.enemyType = static_cast<int>(a);
+        e.sizeType = static_cast<int>(b);
+        if (item[0] == 'b' && (!expect(item, pos, ':') || !parsePatterns(item, pos, e.patterns))) return false;
+    } else {
+        return false;
+    }
     long frame = 0;
-    if (std::sscanf(item.c_str(), "e%dt%d@%ld%n", &type, &size, &frame, &used) != 3) return false;
-    if (used != static_cast<int>(item.size()) || frame < 0 || frame > 1000000000L) return false;
-    if (!shipExists(type, size)) return false;
-    e.enemyType = type;
-    e.sizeType = size;
+    if (!expect(item, pos, '@') || !readNumber(item, pos, frame) || frame > kMaxFrame || pos != item.size()) return false;
     e.frame = frame;
     return true;
 }
@@ -38,7 +81,8 @@ bool parseSpawnList(const std::string& text, std::vector<SpawnEntry>& out, std::
     while (std::getline(in, item, ',')) {
         SpawnEntry e;
         if (!parseEntry(item, e)) {
-            error = "\"" + item + "\" is no spawn entry (e<type 1..4>t<size 1..3>@FRAME, like e2t3@120)";
+            error = "\"" + item + "\" is no spawn entry (e<type 1..4>t<size 1..3>@FRAME, b<type>t<size>:P.P@FRAME " +
+                    "with patterns 0..17, or f<kind 0..13>@FRAME)";
             return false;
         }
         list.push_back(e);
@@ -47,7 +91,7 @@ bool parseSpawnList(const std::string& text, std::vector<SpawnEntry>& out, std::
         error = "an empty spawn list";
         return false;
     }
-    std::stable_sort(list.begin(), list.end(), [](const SpawnEntry& a, const SpawnEntry& b) { return a.frame < b.frame; });
+    std::stable_sort(list.begin(), list.end(), [](const SpawnEntry& x, const SpawnEntry& y) { return x.frame < y.frame; });
     out = std::move(list);
     return true;
 }
@@ -63,7 +107,6 @@ void SpawnSchedule::step()
     if (entries_.empty()) return;
     GameLayer* layer = GameLayer::runningLayer();
     if (!layer || !layer->isRunning()) {
-        // Between battles: the next battle (play again) starts the list over.
         inBattle_ = false;
         return;
     }
@@ -72,11 +115,12 @@ void SpawnSchedule::step()
         battleFrame_ = 0;
         next_ = 0;
     }
-    // Each ship scores like the first stage row of its size class.
+    // Ships buy their patterns like the first stage row of their size class.
     static const int kBudget[4] = {0, 1, 3, 4};
     for (; next_ < entries_.size() && entries_[next_].frame <= battleFrame_; ++next_) {
         const SpawnEntry& e = entries_[next_];
-        layer->spawnTurretShip(e.enemyType, e.sizeType, kBudget[e.sizeType]);
+        if (e.what == SpawnEntry::What::Formation) layer->spawnFormation(e.formationKind);
+        else layer->spawnTurretShip(e.enemyType, e.sizeType, kBudget[e.sizeType], e.patterns.empty() ? nullptr : &e.patterns);
     }
     ++battleFrame_;
 }

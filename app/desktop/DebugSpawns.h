@@ -4,11 +4,19 @@
 
 // --spawn: enemies placed into a battle at given battle frames, through the
 // calls the level script makes, so a headless run can fight chosen ships.
-// A spec is a comma-separated list of entries like "e2t3@120": a turret
-// ship of enemy type 2 and size class 3, 120 frames after the battle began.
+// A spec is a comma-separated list of entries:
+//   e<type>t<size>@FRAME            a turret ship of enemy type 1..4 and size class 1..3 that buys
+//                                   its fire patterns as the first stage row of its class would
+//   b<type>t<size>:P.P.P@FRAME      the same ship running the fire patterns P (0..17) in that order
+//   f<kind>@FRAME                   a formation wave of kind 0..13
+// FRAME counts frames from the first frame the battle is on stage.
 struct SpawnEntry {
+    enum class What { Ship, Formation };
+    What what = What::Ship;
     int enemyType = 0;
     int sizeType = 0;
+    int formationKind = 0;
+    std::vector<int> patterns; // empty: bought from the budget
     long frame = 0;
 };
 
@@ -17,8 +25,8 @@ bool parseSpawnList(const std::string& text, std::vector<SpawnEntry>& out, std::
 
 class GameLayer;
 
-// Feeds the entries to the battle as its frames pass. Frames count from the
-// first frame the battle layer is on stage.
+// Feeds the entries to the battle as its frames pass; a new battle (play
+// again) starts the list over.
 class SpawnSchedule {
 public:
     void setEntries(std::vector<SpawnEntry> entries);

@@ -21,6 +21,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "menu/GameMenu.h"
 #include "persistence/UserInfo.h"
+#include "player/Hero.h"
 #include "shell/AppDelegate.h"
 #include "shell/ExitGame.h"
 #include "shell/GameLoadingScene.h"
@@ -164,6 +165,7 @@ void Host::openDisplay()
 void Host::startGame()
 {
     spawns_.setEntries(opt_.spawns);
+    Hero::undying = opt_.undying;
     // In memory only: the flag reaches the save file only if the game saves.
     if (opt_.skipHelp) UserInfo::shareUserInfo()->helpDone = 1;
 

@@ -106,7 +106,7 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--skip-help", nullptr, "treat the tutorial as done (kept if the game saves)",
      [](Options& o, const std::string&, std::string&) { return o.skipHelp = true; }},
-    {"--spawn", "SPEC,...", "testing aid: place enemies at battle frames, e.g. e2t3@120 (see the README)",
+    {"--spawn", "SPEC,...", "testing aid: place ships and formations at battle frames, e.g. e2t3@120,f4@600 (see the README)",
      [](Options& o, const std::string& v, std::string& need) {
          std::string error;
          if (parseSpawnList(v, o.spawns, error)) return true;
@@ -120,6 +120,8 @@ const std::vector<OptionSpec> kOptions = {
          o.startPower = static_cast<int>(n);
          return true;
      }},
+    {"--undying", nullptr, "testing aid: the plane never loses its last point of life",
+     [](Options& o, const std::string&, std::string&) { return o.undying = true; }},
     {"--input", "FILE", "scripted touches, one per line: FRAME down|move|up X Y in design points",
      [](Options& o, const std::string& v, std::string&) { return o.inputFile = v, true; }},
     {"--trace", "FILE", "one JSON line of battle state every --trace-every frames",

@@ -27,6 +27,7 @@ struct Options {
     // Testing aids: enemies placed at battle frames, and the power a battle starts with.
     std::vector<SpawnEntry> spawns;
     int startPower = 0;
+    bool undying = false;
     std::string traceFile;
     long traceEvery = 60;
     bool help = false;

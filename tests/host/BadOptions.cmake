@@ -5,7 +5,8 @@ set(cases
   "--frames;zero" "--frames;0" "--frames;99999999999999" "--frames;99999999999999999999999"
   "--dt;nan" "--dt;0" "--dt;inf" "--seed;-5" "--battle;3" "--props;1,1"
   "--props;1,0,0,2,0" "--trace-every;0" "--screenshot-at;5,x" "--bogus" "--frames"
-  "--spawn;e5t1@10" "--spawn;e4t3@10" "--spawn;e1t1" "--spawn;e1t1@-3" "--spawn;e1t1@10,x" "--power;8")
+  "--spawn;e5t1@10" "--spawn;e4t3@10" "--spawn;e1t1" "--spawn;e1t1@-3" "--spawn;e1t1@10,x" "--power;8"
+  "--spawn;b1t1@5" "--spawn;b1t1:18@5" "--spawn;b1t1:3.@5" "--spawn;f14@5" "--spawn;f3")
 foreach(case IN LISTS cases)
   string(REPLACE ";" " " shown "${case}")
   separate_arguments(args UNIX_COMMAND "${shown}")

@@ -183,6 +183,7 @@ TEST_F(InputTest, SpaceAndPadAAreTheDoubleTapThatStartsTheSlayAttack)
 TEST_F(InputTest, PauseKeysPressTheHudsPauseButtonAtItsCentre)
 {
     ASSERT_NE(startBattle(), nullptr);
+    frames(60); // the HUD has slid in: the button is where it stays
     HudLayer* hud = battleLayer()->getHud();
     auto* button = dynamic_cast<ui::Button*>(ui::helper::seekWidgetByTag(hud, GameControls::kPauseButtonTag));
     if (!button) {

@@ -107,15 +107,34 @@ LayoutAnimationManager::Registered* LayoutAnimationManager::newest(const std::st
     return nullptr;
 }
 
-const LayoutAnimationManager::Registered* LayoutAnimationManager::newest(const std::string& fileKey) const
+namespace {
+// On stage, and neither the root nor any parent hidden.
+bool isShowing(const Widget* root)
 {
-    return const_cast<LayoutAnimationManager*>(this)->newest(fileKey);
+    if (!root->isRunning()) return false;
+    for (const Node* n = root; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+} // namespace
+
+LayoutAnimationManager::Registered* LayoutAnimationManager::target(const std::string& fileKey)
+{
+    Registered* best = nullptr;
+    for (Registered& r : layouts_)
+        if (r.fileKey == fileKey && isShowing(r.root) && (!best || r.shownOrder > best->shownOrder)) best = &r;
+    return best ? best : newest(fileKey);
+}
+
+const LayoutAnimationManager::Registered* LayoutAnimationManager::target(const std::string& fileKey) const
+{
+    return const_cast<LayoutAnimationManager*>(this)->target(fileKey);
 }
 
 const LayoutAnimation* LayoutAnimationManager::findAnimation(const std::string& fileKey,
                                                              const std::string& name) const
 {
-    const Registered* layout = newest(fileKey);
+    const Registered* layout = target(fileKey);
     if (!layout) return nullptr;
     for (const auto& a : layout->animations)
         if (a->name == name) return a.get();
@@ -124,7 +143,7 @@ const LayoutAnimation* LayoutAnimationManager::findAnimation(const std::string& 
 
 bool LayoutAnimationManager::play(const std::string& fileKey, const std::string& name, FinishedCallback onFinished)
 {
-    Registered* layout = newest(fileKey);
+    Registered* layout = target(fileKey);
     if (!layout) {
         log("layout animation: no layout \"%s\" is loaded (playing \"%s\")", fileKey.c_str(), name.c_str());
         return false;
@@ -173,12 +192,12 @@ void LayoutAnimationManager::stopRunning(Registered& layout, const std::string& 
 
 void LayoutAnimationManager::stop(const std::string& fileKey, const std::string& name)
 {
-    if (Registered* layout = newest(fileKey)) stopRunning(*layout, name);
+    if (Registered* layout = target(fileKey)) stopRunning(*layout, name);
 }
 
 void LayoutAnimationManager::stopAll(const std::string& fileKey)
 {
-    Registered* layout = newest(fileKey);
+    Registered* layout = target(fileKey);
     if (!layout) return;
     RefPtr<Widget> root(layout->root);
     std::vector<Running> running;
@@ -188,7 +207,7 @@ void LayoutAnimationManager::stopAll(const std::string& fileKey)
 
 bool LayoutAnimationManager::isPlaying(const std::string& fileKey, const std::string& name) const
 {
-    const Registered* layout = newest(fileKey);
+    const Registered* layout = target(fileKey);
     if (!layout) return false;
     for (const Running& r : layout->running)
         if (r.name == name && !r.action->isDone()) return true;
@@ -202,7 +221,7 @@ void LayoutAnimationManager::addLayout(const std::string& fileKey, Widget* root,
 {
     if (!root) return;
     root->layoutRoot_ = true;
-    layouts_.push_back({fileKey, root, std::move(animations), {}});
+    layouts_.push_back({fileKey, root, std::move(animations), {}, ++shownCount_});
 }
 
 void LayoutAnimationManager::forgetRoot(Widget* root)
@@ -210,6 +229,11 @@ void LayoutAnimationManager::forgetRoot(Widget* root)
     layouts_.erase(std::remove_if(layouts_.begin(), layouts_.end(),
                                   [root](const Registered& r) { return r.root == root; }),
                    layouts_.end());
+}
+
+void LayoutAnimationManager::rootShown(Widget* root)
+{
+    if (Registered* r = findByRoot(root)) r->shownOrder = ++shownCount_;
 }
 
 void LayoutAnimationManager::forgetAction(LayoutAnimationAction* action)

@@ -71,6 +71,19 @@ bool Widget::init()
 
 void Widget::setSize(const Size& size) { setContentSize(size); }
 
+void Widget::setVisible(bool visible)
+{
+    bool appearing = visible && !isVisible();
+    Node::setVisible(visible);
+    if (appearing && layoutRoot_) LayoutAnimationManager::getInstance().rootShown(this);
+}
+
+void Widget::onEnter()
+{
+    Node::onEnter();
+    if (layoutRoot_) LayoutAnimationManager::getInstance().rootShown(this);
+}
+
 void Widget::setContentSize(const Size& size)
 {
     Node::setContentSize(size);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -193,6 +194,65 @@ TEST_F(LayoutAnimationManagerTest, TheNewestLiveTreeOfAFileIsPlayedAndDeadTreesA
     LogCapture logs;
     EXPECT_FALSE(manager().play("gameIng_1.ExportJson", "pop"));
     EXPECT_TRUE(logs.contains("no layout \"gameIng_1.ExportJson\" is loaded")) << logs.text();
+}
+
+// One dialog file built twice (an offer and a notice): a call by file key
+// reaches the tree the player sees, also while the two cross-fade.
+TEST_F(LayoutAnimationManagerTest, TwoTreesOfAFileAnimateTheOneOnScreen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Widget* first, Widget* second)> arrange;
+        int reached; // 0 first, 1 second
+    };
+    const Case cases[] = {
+        {"only the older one shown", [](Widget*, Widget* second) { second->setVisible(false); }, 0},
+        {"only the newer one shown", [](Widget* first, Widget*) { first->setVisible(false); }, 1},
+        {"both shown, the older one made visible last",
+         [](Widget* first, Widget*) {
+             first->setVisible(false);
+             first->setVisible(true);
+         },
+         0},
+        {"both shown, the newer one made visible last",
+         [](Widget* first, Widget* second) {
+             second->setVisible(false);
+             first->setVisible(false);
+             first->setVisible(true);
+             second->setVisible(true);
+         },
+         1},
+        {"the older one's parent hidden",
+         [](Widget* first, Widget*) { first->getParent()->setVisible(false); }, 1},
+        {"the newer one off stage", [](Widget*, Widget* second) { second->removeFromParent(); }, 0},
+        {"neither shown: the newest",
+         [](Widget* first, Widget* second) {
+             first->setVisible(false);
+             second->setVisible(false);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each tree in a holder of its own, so a parent can be hidden.
+        RefPtr<Widget> trees[2];
+        for (auto& t : trees) {
+            t = RefPtr<Widget>(LayoutReader::getInstance().widgetFromJsonFile("gameIng/gameIng_1.ExportJson"));
+            Widget* holder = Widget::create();
+            holder->addChild(t.get());
+            gui()->addWidget(holder);
+        }
+        c.arrange(trees[0].get(), trees[1].get());
+        ASSERT_TRUE(manager().play("gameIng_1.ExportJson", "pop"));
+        EXPECT_TRUE(manager().isPlaying("gameIng_1.ExportJson", "pop"));
+        runFrames(31);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "first" : "second");
+            EXPECT_FLOAT_EQ(helper::seekWidgetByTag(trees[i], 6)->getScaleY(), i == c.reached ? 3 : 1);
+        }
+        gui()->clearWidgets();
+        for (auto& t : trees) t->removeFromParent();
+    }
 }
 
 TEST_F(LayoutAnimationManagerTest, UnknownNamesAreRefusedWithALogLine)

@@ -84,7 +84,8 @@ void BattleTest::loadArt()
     FileUtils& files = FileUtils::getInstance();
     for (const char* plist : {"game/play0.plist", "game/play1.plist", "game/play2.plist", "bullet/gameBullet00.plist",
                               "bullet/gameBullet01.plist", "enemy/enemyList.plist",
-                              "map/sceneMap0.plist"})
+                              "map/sceneMap0.plist", "gameIng/gameIng0.plist", "rateLayer/rateLayer0.plist",
+                              "rateLayer/rateLayer1.plist", "rateLayer/rateLayer2.plist"})
         if (files.isFileExist(plist)) SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
 }
 
@@ -127,6 +128,8 @@ GameLayer* BattleTest::startBattle(int plane, bool helpDone)
     layer->setHud(hud);
     hud->setDelegate(layer);
     Director::getInstance().runWithScene(scene);
+    // Tests place their own enemies; the level script's own releases would crowd them.
+    layer->holdLevelScript(true);
     return layer;
 }
 
@@ -155,11 +158,15 @@ void BattleTest::touch(TouchDispatcher::Phase phase, float x, float y)
 
 Robot* BattleTest::parkShip(int enemyType, int sizeType, Vec2 at, float life)
 {
-    Robot* ship = layer->spawnTurretShip(enemyType, sizeType, 5);
+    // A plain ship: no boss schedule moves it or fires for it.
+    Robot* ship = Robot::createRobot(name("e%dt%dp0.png", enemyType, sizeType), layer, 0, 0, enemyType, sizeType);
     if (!ship) return nullptr;
-    ship->stopAllActions();
+    ship->setDefit(5);
+    ship->setNewTag(GameLayer::ROBOT_ID);
     ship->setPosition(at);
     ship->setLift(life);
+    layer->addBoss(ship);
+    layer->addEnemy(ship, 10000);
     return ship;
 }
 

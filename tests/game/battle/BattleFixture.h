@@ -40,10 +40,13 @@ private:
 // folder.
 class BattleTest : public testing_support::EngineTest {
 protected:
+    /// Drawn into the recording backend unless told otherwise (pictures need the offscreen one).
+    explicit BattleTest(Backend kind = Backend::Recording) : EngineTest(kind) {}
     void SetUp() override;
     void TearDown() override;
 
-    /// Builds and enters a battle with `plane`; the tutorial counts as done unless told otherwise.
+    /// Builds and enters a battle with `plane`; the tutorial counts as done unless told otherwise. The
+    /// level script is held: tests release what they need.
     GameLayer* startBattle(int plane, bool helpDone = true);
     /// Takes the battle off stage and clears the caches, ready for another startBattle.
     void endBattle();
@@ -51,7 +54,8 @@ protected:
     void touch(engine::TouchDispatcher::Phase phase, float x, float y);
     /// Runs frames until `seconds` of game time have passed.
     void runSeconds(float seconds, float dt = testing_support::kFrame);
-    /// A turret ship released as the level script would, then held still at `at` with `life` in all.
+    /// A plain turret ship (no boss schedule) counted as a ship of the current release, held still at `at`
+    /// with `life` in all.
     Robot* parkShip(int enemyType, int sizeType, engine::Vec2 at, float life = 1000);
     /// Runs frames until the next one with the tick flag set (collision tests run there).
     void runToTick();

@@ -15,6 +15,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Animation.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/Layout.h"
 #include "game/battle/BattleFixture.h"
@@ -149,6 +150,7 @@ TEST_F(GameLayerTest, TheReviveCountdownStepsEveryThreeSecondsAndEndsBelowZero)
     panel->addChild(label);
     hud->addChild(panel);
     layer->setRevivePanel(panel);
+    RefPtr<ui::DigitLabel> keep(label); // read after the lost battle has removed the panel
     for (int shown = 9; shown >= 0; --shown) {
         SCOPED_TRACE(shown);
         EXPECT_EQ(layer->getReviveCountdown(), shown);

@@ -20,9 +20,13 @@ class LayoutAnimationAction;
 // ("Animation0").
 //
 // Every tree the layout reader builds is registered here with its file's
-// animations; when the same file is loaded again, the newest tree still alive
-// is the one played. Trees are not kept alive by this: a destroyed tree is
-// forgotten.
+// animations. When the same file is loaded more than once (one dialog file
+// built as two dialogs), a call by file key reaches the tree the player sees:
+// of the trees on stage and shown (the root and every parent visible), the
+// one that came into view last (entered the stage or was made visible, the
+// root itself); when none is shown, the newest tree still alive. So a dialog
+// that cross-fades with its twin gets its own animation. Trees are not kept
+// alive by this: a destroyed tree is forgotten.
 //
 // An animation plays as one action on the tree's root widget, so it runs on
 // the scheduler: pausing the root (or taking it off stage) pauses it, and
@@ -42,7 +46,7 @@ public:
     bool play(const std::string& fileKey, const std::string& name, FinishedCallback onFinished = {});
     /// Stops an animation where it is; nothing when it is not running.
     void stop(const std::string& fileKey, const std::string& name);
-    /// Stops every animation of a file's newest tree.
+    /// Stops every animation of the file's tree that calls reach (see above).
     void stopAll(const std::string& fileKey);
     bool isPlaying(const std::string& fileKey, const std::string& name) const;
     /// The animation's definition, or null.
@@ -58,6 +62,8 @@ public:
                    std::vector<std::shared_ptr<const LayoutAnimation>> animations);
     /// A registered root is being destroyed.
     void forgetRoot(Widget* root);
+    /// A registered root came into view (entered the stage or was made visible).
+    void rootShown(Widget* root);
     /// A running animation's action is being destroyed.
     void forgetAction(LayoutAnimationAction* action);
 
@@ -72,15 +78,19 @@ private:
         Widget* root; // not owned; the root reports its end
         std::vector<std::shared_ptr<const LayoutAnimation>> animations;
         std::vector<Running> running;
+        unsigned long shownOrder; // when it last came into view, against the others
     };
 
+    /// The tree a call by file key reaches (see the class comment), or null.
+    Registered* target(const std::string& fileKey);
+    const Registered* target(const std::string& fileKey) const;
     Registered* newest(const std::string& fileKey);
-    const Registered* newest(const std::string& fileKey) const;
     Registered* findByRoot(const Widget* root);
     /// Stops a layout's runs of `name`; `layout` may be gone afterwards.
     void stopRunning(Registered& layout, const std::string& name);
 
     std::vector<Registered> layouts_; // oldest first
+    unsigned long shownCount_ = 0;
 };
 
 } // namespace engine::ui

@@ -99,6 +99,11 @@ public:
     /// Whether children outside this widget's rectangle are cut away (layouts, page and scroll views).
     virtual bool isClippingEnabled() const { return false; }
 
+    // --- showing ----------------------------------------------------------
+    /// A layout's root that comes into view tells the animation manager (see LayoutAnimationManager).
+    void setVisible(bool visible) override;
+    void onEnter() override;
+
     // --- listeners --------------------------------------------------------
     /// Runs when a touch begins on the widget.
     void setPressListener(Listener listener) { pressListener_ = std::move(listener); }

@@ -35,7 +35,9 @@ Surface topBar()
     Surface s(W, H);
     Context cr(s);
     cairo_new_path(cr);
-    polygon(cr, {{0, 0}, {W, 0}, {W, 52}, {W - 150, 52}, {W - 168, 66}, {168, 66}, {150, 52}, {0, 52}});
+    // A strip with a deeper tab in the middle for the score: life and energy
+    // sit left of the tab, coins and the pause button right of it.
+    polygon(cr, {{0, 0}, {W, 0}, {W, 52}, {W - 158, 52}, {W - 174, 66}, {174, 66}, {158, 52}, {0, 52}});
     setLinear(cr, 0, 0, 0, 66, {{0, Color::hex(0x050b18, 0.85)}, {1, Color::hex(0x0c1a34, 0.6)}});
     cairo_fill_preserve(cr);
     setColor(cr, Color::hex(0x3ee8ff, 0.55));
@@ -170,14 +172,14 @@ void buildHud(Output& out)
     a.add("hud_top.png", topBar());
     a.add("hud_score.png", ui::text("SCORE", ui::label(15)));
     a.add("hud_best.png", ui::text("BEST", ui::label(13)));
-    a.add("hud_best_panel.png", ui::panel(150, 44));
+    a.add("hud_best_panel.png", ui::panel(176, 44)); // "BEST" and seven digits
     a.add("hud_coin.png", coin(24));
     a.add("ui2.png", coin(34));
-    a.add("hud_life_frame.png", ui::barFrame(184, 20));
-    a.add("hud_life_fill.png", ui::barFill(176, 12, Color::hex(0x4fffa0), Color::hex(0x0a9a50)));
-    a.add("hud_life_trail.png", ui::barFill(176, 12, Color::hex(0xff8080), Color::hex(0xb01020)));
-    a.add("hud_energy_frame.png", ui::barFrame(150, 16));
-    a.add("hud_energy_fill.png", ui::barFill(142, 8, Color::hex(0xffe070), Color::hex(0xe08a00)));
+    a.add("hud_life_frame.png", ui::barFrame(142, 20));
+    a.add("hud_life_fill.png", ui::barFill(134, 12, Color::hex(0x4fffa0), Color::hex(0x0a9a50)));
+    a.add("hud_life_trail.png", ui::barFill(134, 12, Color::hex(0xff8080), Color::hex(0xb01020)));
+    a.add("hud_energy_frame.png", ui::barFrame(72, 16));
+    a.add("hud_energy_fill.png", ui::barFill(64, 8, Color::hex(0xffe070), Color::hex(0xe08a00)));
     a.add("hud_cell.png", cell(true));
     a.add("hud_cell_slot.png", cell(false));
     a.add("hud_pause.png", ui::iconButton(52, ui::Icon::Pause, Tone::Cyan, false));
@@ -190,7 +192,9 @@ void buildHud(Output& out)
         TextStyle ts = ui::heading(30);
         ts.bottom = Color::hex(0xffd060);
         ts.glow = Color::hex(0xff8a00, 0.8);
-        a.add("ui6.png", ui::text("COMBO", ts));
+        // Small: the HUD puts it just right of the combo's digits and grows
+        // both to 1.5 times, so the word must stay under 48 points wide.
+        a.add("ui6.png", resized(ui::text("COMBO", ts), 48, 19));
     }
     // Pause panel (gameIng_2).
     a.add("pause_panel.png", ui::panel(400, 440, "PAUSED"));

@@ -444,9 +444,14 @@ Surface illustrationSuper()
 }
 
 // Caption box h13 and its texts.
+// The help page's caption box and its caption (the same size, centred on it),
+// and the heading above it: the page puts the box's middle 85 points under
+// the heading's, so together they stay under 85 points tall.
+constexpr int kCaptionW = 420, kCaptionH = 108;
+
 Surface captionPanel()
 {
-    const int W = 420, H = 120;
+    const int W = kCaptionW, H = kCaptionH;
     Surface s(W, H);
     Context cr(s);
     cairo_new_path(cr);
@@ -466,16 +471,16 @@ Surface caption(const std::string& t)
     ts.wrapWidth = 380;
     ts.lineSpacing = 1.15;
     Surface txt = renderText(t, ts);
-    Surface s(420, 120);
-    paintOnto(s, txt, std::round((420 - txt.width()) / 2.0), std::round((120 - txt.height()) / 2.0));
+    Surface s(kCaptionW, kCaptionH);
+    paintOnto(s, txt, std::round((kCaptionW - txt.width()) / 2.0), std::round((kCaptionH - txt.height()) / 2.0));
     return s;
 }
 
 Surface pageHeading(int number, const std::string& t)
 {
-    TextStyle ts = ui::heading(30);
+    TextStyle ts = ui::heading(28);
     Surface txt = renderText(t, ts);
-    TextStyle num = ui::heading(30);
+    TextStyle num = ui::heading(28);
     num.bottom = Color::hex(0xffd060);
     num.glow = Color::hex(0xff8a00, 0.7);
     Surface n = renderText(std::to_string(number), num);
@@ -544,7 +549,7 @@ void buildScreens(Output& out)
         a.add("m_started.png", ui::button(220, 64, "START", Tone::Orange, true));
         a.add("h17.png", finger());
         a.add("ht18.png", ui::text("HOW TO PLAY", ui::heading(40)));
-        a.add("ht19.png", ui::text("READY FOR TAKE-OFF", ui::heading(36)));
+        a.add("ht19.png", ui::text("READY FOR TAKE-OFF", ui::heading(30))); // fits the screen
         for (int p = 0; p < 4; ++p) a.add(fmt("h%d.png", 18 + p), ui::text("HELP " + std::to_string(p + 1) + " / 4", ui::heading(40)));
         a.write(out);
     }

@@ -1,0 +1,203 @@
+// How a battle ends: the hero's wreck, the revive offer with its countdown,
+// the lost battle with its result panel, and the way back to the menu. The
+// battle's score enters the best scores once, when the battle is lost (or
+// when the player quits from the pause panel).
+#include <cstdio>
+#include <string>
+
+#include "battle/GameLayer.h"
+#include "effects/SoundManger.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DigitLabel.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutAnimationManager.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/UIHelper.h"
+#include "hud/HudLayer.h"
+#include "hud/MapLayer.h"
+#include "persistence/UserInfo.h"
+#include "player/Hero.h"
+#include "shell/GameLoadingScene.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+const char* const kReviveLayout = "gameIng/gameIng_5.ExportJson";
+const char* const kResultLayout = "rateLayer/rateLayer_1.ExportJson";
+const char* const kResultKey = "rateLayer_1.ExportJson";
+constexpr int kReviveButtonTag = 60, kGiveUpButtonTag = 59, kRevivesLeftImageTag = 58;
+constexpr int kPlayAgainButtonTag = 114;
+constexpr int kFirstBestScoreTag = 100, kShownBestScores = 7, kThisScoreTag = 109;
+constexpr int kPanelZ = 100;
+
+std::string format(const char* pattern, int a, int b = 0)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+void setDigits(Node* root, int tag, int value)
+{
+    if (auto* label = dynamic_cast<DigitLabel*>(helper::seekWidgetByTag(root, tag))) label->setStringValue(format("%d", value));
+}
+
+} // namespace
+
+void GameLayer::gameFinish()
+{
+    gameStatus = kGameDying;
+    stateTimer = 0;
+}
+
+void GameLayer::gameOver()
+{
+    if (gameStatus == kGameOver) return;
+    gameStatus = kGameOver;
+    gameTime = 0;
+    SoundManger::shareManger()->playSound(sound::kHeroLost, false);
+    if (revivesLeft <= 0) {
+        gameFail();
+        return;
+    }
+    showRevivePanel();
+    reviveCountdown = kReviveCountdownStart;
+    showReviveCount();
+    stateTimer = 0;
+    gameStatus = kGameRevive;
+}
+
+// The revive offer goes over the HUD in a GUI layer of its own, so its
+// buttons answer before anything under it.
+void GameLayer::showRevivePanel()
+{
+    if (!hud) return;
+    Widget* tree = LayoutReader::getInstance().widgetFromJsonFile(kReviveLayout);
+    if (!tree) return;
+    TouchGroup* panel = TouchGroup::create();
+    panel->addWidget(tree);
+    for (int tag : {kReviveButtonTag, kGiveUpButtonTag})
+        if (Widget* button = panel->getWidgetByTag(tag)) button->setReleaseListener([this](Widget* w) { butnRateCallBack(w); });
+    if (auto* image = dynamic_cast<ImageView*>(panel->getWidgetByTag(kRevivesLeftImageTag)))
+        image->loadTexture(format("rlv%d.png", revivesLeft));
+    hud->addChild(panel, kPanelZ);
+    revivePanel = panel;
+}
+
+void GameLayer::showReviveCount()
+{
+    if (revivePanel) setDigits(revivePanel, kReviveCountTag, reviveCountdown);
+}
+
+void GameLayer::gameRelive()
+{
+    if (revivePanel) {
+        revivePanel->removeFromParent();
+        revivePanel = nullptr;
+        revivesLeft -= 1;
+        if (hud) hud->updateLeft(100);
+        if (hero) hero->reLive();
+    }
+    gameStatus = kGamePlaying;
+}
+
+void GameLayer::gameFail()
+{
+    if (gameStatus == kGameFailed) return;
+    SoundManger::shareManger()->playSound(sound::kHeroLost, false);
+    if (revivePanel) {
+        revivePanel->removeFromParent();
+        revivePanel = nullptr;
+    }
+    clearData();
+    gameStatus = kGameFailed;
+    int map = tileMap ? tileMap->getMapIndex() : 0;
+    if (hud) hud->clearData();
+    // The battle is over: its score enters the best scores now, once, and is
+    // saved before the result panel shows it among them.
+    recordScore();
+    showResultPanel();
+    dropSceneryTextures(map);
+}
+
+void GameLayer::showResultPanel()
+{
+    if (!hud) return;
+    if (resultPanel) {
+        resultPanel->setVisible(true);
+    } else {
+        Widget* tree = LayoutReader::getInstance().widgetFromJsonFile(kResultLayout);
+        if (!tree) return;
+        TouchGroup* panel = TouchGroup::create();
+        panel->addWidget(tree);
+        if (Widget* button = panel->getWidgetByTag(kPlayAgainButtonTag))
+            button->setReleaseListener([this](Widget* w) { butnRateCallBack(w); });
+        hud->addChild(panel, kPanelZ);
+        resultPanel = panel;
+    }
+    LayoutAnimationManager::getInstance().play(kResultKey, "Animation0");
+    const UserInfo* user = UserInfo::shareUserInfo();
+    for (int i = 0; i < kShownBestScores; ++i) setDigits(resultPanel, kFirstBestScoreTag + i, user->highScores[i]);
+    setDigits(resultPanel, kThisScoreTag, score);
+}
+
+// The background images of the maps round the one the battle ended on are
+// no longer needed.
+void GameLayer::dropSceneryTextures(int map)
+{
+    TextureCache& textures = TextureCache::getInstance();
+    if (map == 0) {
+        textures.removeTextureForKey("map/m0-1.jpg");
+        textures.removeTextureForKey("map/m1.jpg");
+    } else {
+        textures.removeTextureForKey(format("map/m%d-%d.jpg", map - 1, map));
+        textures.removeTextureForKey(format("map/m%d-%d.jpg", map, map + 1));
+    }
+    if (map == 0) return;
+    for (int i = map - 1; i <= map + 1; ++i) {
+        textures.removeTextureForKey(format("map/m%d.jpg", i));
+        std::string atlas = i / 2 > 0 ? format("map/sceneMap%d.jpg", i / 2) : format("map/sceneMap%d.png", i / 2);
+        if (Texture2D* texture = textures.textureForKey(atlas)) {
+            SpriteFrameCache::getInstance().removeSpriteFramesFromTexture(texture);
+            textures.removeTexture(texture);
+        }
+    }
+}
+
+void GameLayer::butnRateCallBack(Node* widget)
+{
+    SoundManger::shareManger()->playSound(sound::kButton, false);
+    if (!widget) return;
+    switch (widget->getTag()) {
+    case kReviveButtonTag:
+        gameRelive();
+        break;
+    case kGiveUpButtonTag:
+        gameFail(); // which records the score
+        break;
+    case kPlayAgainButtonTag:
+        isShowPlay = true;
+        comeToMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+// The battle's score among the best ones, saved at once.
+void GameLayer::recordScore()
+{
+    UserInfo* user = UserInfo::shareUserInfo();
+    user->updateScore(score);
+    user->saveUserInfo();
+}
+
+void GameLayer::comeToMenu()
+{
+    if (GameLoadingScene* loading = GameLoadingScene::shareLoading()) loading->changeScene(0);
+}
