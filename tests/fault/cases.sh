@@ -356,10 +356,11 @@ case_kill_during_exit_save() {
     if [ $((i % 8)) -eq 0 ]; then
       delay=$((RANDOM % 300))
     else
-      # Once the first screen has loaded, the whole shutdown takes about 10 ms.
+      # Once the first screen has loaded, the whole shutdown takes about 10 ms
+      # (more under the sanitizers or a busy machine).
       sleep "$settle"
       kill -TERM "$pid"
-      delay=$((RANDOM % 12))
+      delay=$((RANDOM % 25))
     fi
     sleep "$(printf '0.%03d' "$delay")"
     kill -KILL "$pid" 2>/dev/null || true
