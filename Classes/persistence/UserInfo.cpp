@@ -168,6 +168,8 @@ void UserInfo::saveUserInfo()
     store->localStorageSetItem(kArchiveKey, text);
 }
 
+void UserInfo::addMoney(int coins) { money = saturatedSum(money, coins); }
+
 void UserInfo::updateScore(int score)
 {
     int i = 0;

@@ -29,6 +29,9 @@ public:
     void saveUserInfo();
     /// Puts `score` among the eight best if it beats one of them; ties go after; does not save.
     void updateScore(int score);
+    /// Adds coins (or takes them, when negative), saturating at the ends of the
+    /// field's range: an edited or damaged balance near the top never wraps.
+    void addMoney(int coins);
     /// True while a stored record could not be read and so must not be written over.
     bool storedRecordUnreadable() const { return unreadable_; }
 

@@ -313,3 +313,30 @@ TEST(UserInfo, ALockAtTheExitSaveShorterThanTheTimeoutDoesNotDropTheSave)
               std::optional<std::string>("40;0;1;1;0;0;0;0;0;0;0;0;0;0;0;0;1;0;0"));
     EXPECT_TRUE(log.lines().empty()) << log.text();
 }
+
+TEST(UserInfo, CoinsAddedToABalanceNearTheTopSaturate)
+{
+    // A damaged or edited record can hold the largest balance there is; the
+    // next coin once wrapped it to the most negative.
+    struct Case {
+        const char* name;
+        int32_t start;
+        int coins;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"plain", 100, 25, 125},
+        {"at the top", INT32_MAX, 1, INT32_MAX},
+        {"just below the top", INT32_MAX - 10, 50, INT32_MAX},
+        {"taken at the bottom", INT32_MIN, -1, INT32_MIN},
+        {"taken", 500, -200, 300},
+    };
+    SaveDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserInfo* user = UserInfo::shareUserInfo();
+        user->money = c.start;
+        user->addMoney(c.coins);
+        EXPECT_EQ(user->money, c.expected);
+    }
+}
