@@ -1,5 +1,6 @@
 #include "ui/WidgetReaders.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -34,16 +35,20 @@ void LayoutReadContext::warn(const char* format, ...)
     else log("layout \"%s\": %s: %s", file_.c_str(), subject_.c_str(), message);
 }
 
+bool readLayoutNumber(const Json& v, float& out)
+{
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= kMaxLayoutNumber)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 namespace {
 
 // --- values ------------------------------------------------------------------
 
-bool readFloat(const Json& v, float& out)
-{
-    if (!v.is_number()) return false;
-    out = v.get<float>();
-    return true;
-}
+bool readFloat(const Json& v, float& out) { return readLayoutNumber(v, out); }
 
 bool readInt(const Json& v, int& out)
 {
