@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "hud/HudLayer.h"
@@ -63,6 +64,9 @@ BenchBattle::~BenchBattle()
     director.setRenderer(nullptr);
     Renderer::setCurrent(nullptr);
     AutoreleasePool::instance().drain();
+    // Textures go with the backend that made them, before later benchmarks load the same files.
+    SpriteFrameCache::getInstance().removeAll();
+    TextureCache::getInstance().removeAllTextures();
     delete renderer_;
     LocalStorage::shareLS()->localStorageFree();
     UserInfo::purgeUserInfo();

@@ -1,9 +1,5 @@
 #include "CoreBenchSupport.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/app/Director.h"
 #include "engine/render/NullRenderBackend.h"
@@ -12,24 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
 
-// Counting allocations is how the benchmarks check that a steady frame
-// allocates nothing; the replacement forwards to malloc.
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    std::abort();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace core_bench {
-
-std::size_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
 void TeeBackend::beginFrame(engine::Color4B clear)
 {

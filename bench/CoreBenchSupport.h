@@ -15,9 +15,26 @@ class SdlRenderBackend;
 class Texture2D;
 } // namespace engine
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define WS_CALLGRIND_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define WS_CALLGRIND_TOGGLE() ((void)0)
+#endif
+
 namespace core_bench {
 
-/// Heap allocations made through operator new so far in this process.
+// Brackets the code whose instructions a callgrind run counts
+// (`valgrind --tool=callgrind --collect-atstart=no`); free otherwise.
+struct CountedSection {
+    CountedSection() { WS_CALLGRIND_TOGGLE(); }
+    ~CountedSection() { WS_CALLGRIND_TOGGLE(); }
+    CountedSection(const CountedSection&) = delete;
+    CountedSection& operator=(const CountedSection&) = delete;
+};
+
+/// Heap allocations so far in this process: every malloc, calloc, realloc and
+/// aligned allocation, whoever makes it (operator new and SDL included).
 std::size_t allocationCount();
 
 // Passes everything to another backend and, while asked to, keeps a copy of

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "CoreBenchSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
@@ -72,8 +73,14 @@ void BM_Particles_ThirtyEmittersUpdateAndDraw(benchmark::State& state)
         for (ParticleSystem* p : emitters) p->update(dt);
     AutoreleasePool::instance().drain();
 
+    // The library may run this function several times; callgrind counts them all.
+    static double updates = 0;
     for (auto _ : state) {
-        for (ParticleSystem* p : emitters) p->update(dt);
+        for (ParticleSystem* p : emitters) updates += p->getParticleCount();
+        {
+            core_bench::CountedSection counted;
+            for (ParticleSystem* p : emitters) p->update(dt);
+        }
         renderer.beginFrame();
         scene->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
         renderer.endFrame();
@@ -82,6 +89,8 @@ void BM_Particles_ThirtyEmittersUpdateAndDraw(benchmark::State& state)
     for (ParticleSystem* p : emitters) live += p->getParticleCount();
     state.counters["particles"] = live;
     state.counters["drawCalls"] = renderer.lastFrameStats().drawCalls;
+    // Under callgrind: counted instructions / particle_updates = instructions per particle update.
+    state.counters["particle_updates"] = updates;
 }
 BENCHMARK(BM_Particles_ThirtyEmittersUpdateAndDraw);
 

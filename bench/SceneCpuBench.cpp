@@ -45,6 +45,7 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const bool batched = state.range(1) != 0;
+    const bool turned = state.range(2) != 0;
     core_bench::HeadlessEngine e(core_bench::HeadlessEngine::Output::Null);
     Texture2D* sheet = e.sheet();
     Node* parent = batched ? static_cast<Node*>(SpriteBatchNode::createWithTexture(sheet, static_cast<unsigned>(count)))
@@ -55,7 +56,7 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
     for (int i = 0; i < count; ++i) {
         float cx = static_cast<float>(i % 8) * 32, cy = static_cast<float>((i / 8) % 8) * 32;
         Sprite* s = Sprite::createWithTexture(sheet, Rect(cx, cy, 32, 32));
-        float x = randomFraction() * 480, y = randomFraction() * 800, rot = randomFraction() * 360;
+        float x = randomFraction() * 480, y = randomFraction() * 800, rot = turned ? randomFraction() * 360 : 0;
         s->setPosition(x, y);
         s->setRotation(rot);
         parent->addChild(s);
@@ -70,11 +71,17 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
     core_bench::Stopwatch ours, baseline;
     std::size_t allocations = 0;
     float step = 0.01f;
+    // The library may run this function several times; callgrind counts them all.
+    static double countedSpriteFrames = 0;
     for (auto _ : state) {
         std::size_t before = core_bench::allocationCount();
         ours.start();
-        for (Sprite* s : sprites) s->setPositionX(s->getPositionX() + step); // every sprite moves every frame
-        e.frame();
+        {
+            core_bench::CountedSection counted;
+            for (Sprite* s : sprites) s->setPositionX(s->getPositionX() + step); // every sprite moves every frame
+            e.frame();
+        }
+        countedSpriteFrames += count;
         ours.stop();
         allocations += core_bench::allocationCount() - before;
         baseline.start();
@@ -86,16 +93,19 @@ void BM_SceneCpuPerSprite(benchmark::State& state)
     state.counters["ours_ns_per_sprite"] = ours.perLap() * 1e9 / count;
     state.counters["flat_ns_per_sprite"] = baseline.perLap() * 1e9 / count;
     state.counters["draw_calls"] = e.renderer().lastFrameStats().drawCalls;
+    // Under callgrind: counted instructions / sprite_frames = instructions per sprite.
+    state.counters["sprite_frames"] = countedSpriteFrames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 } // namespace
 
 BENCHMARK(BM_SceneCpuPerSprite)
-    ->ArgNames({"sprites", "batched"})
-    ->Args({500, 1})
-    ->Args({2000, 1})
-    ->Args({8000, 1})
-    ->Args({2000, 0})
+    ->ArgNames({"sprites", "batched", "turned"})
+    ->Args({500, 1, 1})
+    ->Args({2000, 1, 1})
+    ->Args({8000, 1, 1})
+    ->Args({2000, 0, 1})
+    ->Args({2000, 1, 0})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.2);

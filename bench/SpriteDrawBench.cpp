@@ -1,6 +1,8 @@
 // Drawing batched sprites headless: our whole frame (director, scene walk,
-// renderer, SDL backend) against the same quads handed straight to
-// SDL_RenderGeometry in one call per batch, on the same offscreen surface.
+// renderer, SDL backend) against the very geometry our backend hands SDL
+// (after its corrections for the software renderer) passed straight to
+// SDL_RenderGeometry in one call, on the same offscreen surface. Both must
+// leave the same pixels, or the comparison is not of the same work.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -36,13 +38,32 @@ void fillField(core_bench::HeadlessEngine& e, int count, bool turned)
     e.scene()->addChild(batch);
 }
 
-void drawRaw(SDL_Renderer* r, const core_bench::TeeBackend::Call& call)
+// One draw call exactly as our backend sends it to SDL.
+struct SdlCall {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    std::vector<RenderVertex> vertices;
+    std::vector<int> indices;
+};
+
+SdlCall sdlCallFor(SdlRenderBackend& backend, const core_bench::TeeBackend::Call& call)
+{
+    SdlCall out;
+    out.texture = static_cast<SDL_Texture*>(call.texture);
+    out.mode = call.mode == BlendMode::Additive ? SDL_BLENDMODE_ADD
+             : call.mode == BlendMode::None     ? SDL_BLENDMODE_NONE
+                                                : SDL_BLENDMODE_BLEND;
+    backend.geometryForSdl(call.texture, call.vertices.data(), static_cast<int>(call.vertices.size()),
+                           call.indices.data(), static_cast<int>(call.indices.size()), out.vertices, out.indices);
+    return out;
+}
+
+void drawRaw(SDL_Renderer* r, const SdlCall& call)
 {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    auto* tex = static_cast<SDL_Texture*>(call.texture);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(r, tex, reinterpret_cast<const SDL_Vertex*>(call.vertices.data()),
+    SDL_SetTextureBlendMode(call.texture, call.mode);
+    SDL_RenderGeometry(r, call.texture, reinterpret_cast<const SDL_Vertex*>(call.vertices.data()),
                        static_cast<int>(call.vertices.size()), call.indices.data(),
                        static_cast<int>(call.indices.size()));
     SDL_RenderFlush(r);
@@ -61,7 +82,7 @@ void BM_BatchedSprites(benchmark::State& state)
         state.SkipWithError("a batch should draw in one call");
         return;
     }
-    const auto call = e.tee().captured()[0];
+    const SdlCall call = sdlCallFor(*e.sdl(), e.tee().captured()[0]);
     SDL_Renderer* raw = e.sdl()->sdlRenderer();
 
     core_bench::Stopwatch ours, baseline;

@@ -3,6 +3,7 @@
 #include "battle/GameLayer.h"
 #include "enemies/BossRobot.h"
 #include "engine/app/Director.h"
+#include "hud/HudLayer.h"
 #include "hud/MapLayer.h"
 #include "menu/GameMenu.h"
 #include "persistence/UserInfo.h"
@@ -57,6 +58,16 @@ void BattleTrace::writeBattle(GameLayer& layer)
                  map ? map->getMoveSpeed() : 0, map ? map->getMapIndex() : 0, layer.getTargetsInUse(),
                  layer.getHeroBullets().size(), layer.getEnemyBullets().size(), layer.getPickups().size(),
                  layer.getRevivesLeft());
+    if (HudLayer* hud = layer.getHud()) {
+        std::fprintf(file_,
+                     ",\"hud\":{\"combo\":%d,\"energy\":%d,\"charges\":%d,\"bsLeft\":%d,\"paused\":%s,"
+                     "\"offer\":%s,\"noMoney\":%s,\"help\":%s,\"helpPage\":%d}",
+                     hud->getComboPoints(), hud->getEnergy(), hud->getCellsFull(), hud->getBsLeft(),
+                     hud->isPauseShowing() ? "true" : "false", hud->isOfferShowing() ? "true" : "false",
+                     hud->isNoMoneyShowing() ? "true" : "false", hud->isHelpShowing() ? "true" : "false",
+                     hud->getHelpPage());
+    }
+    if (layer.getGameStatus() == kGameRevive) std::fprintf(file_, ",\"countdown\":%d", layer.getReviveCountdown());
     std::fprintf(file_, ",\"stageIndex\":%d,\"difficulty\":%d,\"formationIndex\":%d,\"waveLeft\":%d",
                  layer.getStageIndex(), layer.getDifficulty(), layer.getFormationIndex(), layer.getWaveLeft());
     writeEnemies(layer);

@@ -83,6 +83,7 @@ void FrameStats::add(double updateSeconds, double drawSeconds, int drawCalls, in
 
 void FrameStats::print(std::FILE* out) const
 {
+    if (!renderer_.empty()) std::fprintf(out, "renderer: %s\n", renderer_.c_str());
     std::fprintf(out, "frames: %llu\n", static_cast<unsigned long long>(updateMicros_.count()));
     printLine(out, "update ms/frame", updateMicros_, kMicrosPerMilli, "%s: median %.3f p99 %.3f max %.3f\n");
     printLine(out, "draw ms/frame", drawMicros_, kMicrosPerMilli, "%s: median %.3f p99 %.3f max %.3f\n");

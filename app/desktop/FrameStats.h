@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 // Per-frame timings and draw counts, summarised at exit (--stats) as median,
@@ -11,8 +12,10 @@ class FrameStats {
 public:
     /// Counts one frame.
     void add(double updateSeconds, double drawSeconds, int drawCalls, int quads);
-    /// Writes the frame count and the summaries.
+    /// Writes the renderer, the frame count and the summaries.
     void print(std::FILE* out) const;
+    /// Names what draws the frames, printed first.
+    void setRenderer(std::string description) { renderer_ = std::move(description); }
 
     // Counts of whole-number values: exact below kExactLimit, within 0.1% above.
     class Histogram {
@@ -32,5 +35,6 @@ public:
     };
 
 private:
+    std::string renderer_;
     Histogram updateMicros_, drawMicros_, calls_, quads_;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 
 #include "Signals.h"
 #include "Window.h"
@@ -64,15 +65,19 @@ std::string defaultResources()
 #endif
 }
 
-// The design screen, scaled down to fit the usable screen.
+// The design screen at its own size, one pixel a point, so nothing is
+// stretched or filtered; on a smaller display the largest window of exactly
+// the design's shape that fits.
 SDL_Window* openWindow()
 {
     int w = kDesignW, h = kDesignH;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h - kWindowMargin < h) {
-        float s = static_cast<float>(usable.h - kWindowMargin) / static_cast<float>(h);
-        w = static_cast<int>(static_cast<float>(w) * s);
-        h = static_cast<int>(static_cast<float>(h) * s);
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kWindowMargin &&
+        (usable.w < w || usable.h - kWindowMargin < h)) {
+        const int unit = std::gcd(kDesignW, kDesignH), unitW = kDesignW / unit, unitH = kDesignH / unit;
+        int units = std::max(1, std::min(usable.w / unitW, (usable.h - kWindowMargin) / unitH));
+        w = units * unitW;
+        h = units * unitH;
     }
     return SDL_CreateWindow("Wingstorm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -137,6 +142,8 @@ bool Host::prepare()
 void Host::openDisplay()
 {
     windowed_ = !opt_.headless && !opt_.noRender;
+    // Before video starts, so the probe keeps the GL driver out of this process.
+    if (windowed_ && !SDL_getenv("SDL_RENDER_DRIVER")) SdlRenderBackend::openGlIsSoftware();
     if (SDL_Init(windowed_ ? SDL_INIT_VIDEO : 0) != 0) {
         std::fprintf(stderr, "wingstorm: no display (%s); running headless\n", SDL_GetError());
         windowed_ = false;
@@ -156,6 +163,7 @@ void Host::openDisplay()
     if (!backend_ && opt_.headless) backend_.reset(SdlRenderBackend::createOffscreen(kDesignW, kDesignH));
     if (!backend_) backend_ = std::make_unique<NullRenderBackend>(kDesignW, kDesignH);
 
+    stats_.setRenderer(backend_->description());
     renderer_ = std::make_unique<Renderer>(backend_.get());
     Director::getInstance().setRenderer(renderer_.get());
     fixedDt_ = opt_.dt > 0 ? opt_.dt : (windowed_ ? 0 : 1.0 / 60);

@@ -81,14 +81,22 @@ AtlasInfo readAtlas(const std::string& relativePlist)
     for (const auto& [name, entry] : root["frames"].dict()) {
         Rect r, src;
         int sw = 0, sh = 0;
+        double ox = 0, oy = 0;
+        char tail = 0;
         if (!parseRect(entry["frame"].asString(), r)) { info.problems[name] = "frame"; continue; }
         if (entry["rotated"].type() != engine::PlistValue::Type::Bool || entry["rotated"].asBool(true))
             info.problems[name] = "rotated";
-        if (entry["offset"].asString() != "{0,0}") info.problems[name] = "offset";
-        if (!parseRect(entry["sourceColorRect"].asString(), src) || src.x != 0 || src.y != 0 || src.w != r.w || src.h != r.h)
+        if (!parseSize(entry["sourceSize"].asString(), sw, sh) || sw < r.w || sh < r.h) info.problems[name] = "sourceSize";
+        // The packed part is the frame's size and lies inside the whole frame.
+        if (!parseRect(entry["sourceColorRect"].asString(), src) || src.w != r.w || src.h != r.h || src.x < 0 ||
+            src.y < 0 || src.x + src.w > sw || src.y + src.h > sh)
             info.problems[name] = "sourceColorRect";
-        if (!parseSize(entry["sourceSize"].asString(), sw, sh) || sw != r.w || sh != r.h) info.problems[name] = "sourceSize";
+        // The offset says the same: the part's centre against the whole's, y up.
+        if (std::sscanf(entry["offset"].asString().c_str(), "{%lf,%lf}%c", &ox, &oy, &tail) != 2 ||
+            ox != src.x + r.w / 2.0 - sw / 2.0 || oy != sh / 2.0 - (src.y + r.h / 2.0))
+            info.problems[name] = "offset";
         info.frames[name] = r;
+        info.wholes[name] = WholeFrame{sw, sh, src};
     }
     info.ok = true;
     return info;

@@ -31,11 +31,19 @@ bool parseRect(const std::string& text, Rect& out);
 /// Parses "{w,h}".
 bool parseSize(const std::string& text, int& w, int& h);
 
+/// A frame as the game sees it: its whole size, and where its packed
+/// (trimmed) part sits in it, top-left origin.
+struct WholeFrame {
+    int w = 0, h = 0;
+    Rect kept;
+};
+
 struct AtlasInfo {
     bool ok = false;
     std::string textureFileName;
     int width = 0, height = 0;        // metadata size
-    std::map<std::string, Rect> frames;
+    std::map<std::string, Rect> frames; // packed parts in the texture
+    std::map<std::string, WholeFrame> wholes;
     std::map<std::string, std::string> problems; // frame -> what is wrong with its entry
 };
 /// Reads an atlas description through the engine's property-list reader.

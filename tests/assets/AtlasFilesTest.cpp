@@ -73,7 +73,8 @@ TEST(AtlasFiles, FramesLieInsideTheirTextureAndDoNotOverlap)
 TEST(AtlasFiles, AdditiveSheetsAreOnBlack)
 {
     // JPEG sheets drawn additively must leave the space between frames black,
-    // or every sprite from them would carry a glowing box.
+    // or every sprite from them would carry a glowing box: the corners of the
+    // whole frames (trimmed away where they were transparent) and of the packed parts.
     for (const char* plist : {"bullet/gameBullet01.plist", "map/sceneMap1.plist", "map/sceneMap2.plist", "map/sceneMap3.plist"}) {
         SCOPED_TRACE(plist);
         AtlasInfo a = readAtlas(plist);
@@ -81,10 +82,14 @@ TEST(AtlasFiles, AdditiveSheetsAreOnBlack)
         Image tex = loadImage(assetPath(fs::path(plist).parent_path().string() + "/" + a.textureFileName));
         ASSERT_TRUE(tex.valid());
         for (const auto& [name, r] : a.frames) {
+            const WholeFrame& whole = a.wholes.at(name);
             int red, green, blue;
-            for (auto [x, y] : {std::pair{r.x, r.y}, {r.x + r.w - 1, r.y}, {r.x, r.y + r.h - 1}, {r.x + r.w - 1, r.y + r.h - 1}}) {
+            for (auto [cx, cy] : {std::pair{0, 0}, {whole.w - 1, 0}, {0, whole.h - 1}, {whole.w - 1, whole.h - 1}}) {
+                // A whole-frame corner still packed; trimmed ones draw nothing.
+                int x = r.x + cx - whole.kept.x, y = r.y + cy - whole.kept.y;
+                if (x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) continue;
                 tex.rgb(x, y, red, green, blue);
-                EXPECT_LT(red + green + blue, 30) << name << " corner (" << x << "," << y << ") is not black";
+                EXPECT_LT(red + green + blue, 30) << name << " corner (" << cx << "," << cy << ") is not black";
             }
         }
     }

@@ -26,15 +26,29 @@ struct Sheet {
     }
     bool ok() const { return info.ok && tex.valid(); }
     bool has(const std::string& f) const { return info.frames.count(f) != 0; }
-    const Rect& frame(const std::string& f) const { return info.frames.at(f); }
+    /// The whole frame, as sprites show it (its size; x and y are 0).
+    Rect frame(const std::string& f) const
+    {
+        const WholeFrame& w = info.wholes.at(f);
+        return Rect{0, 0, w.w, w.h};
+    }
+    /// Alpha at pixel (x, y) of the whole frame, top-left origin: trimmed borders are transparent.
+    int alphaAt(const std::string& f, int x, int y) const
+    {
+        const WholeFrame& w = info.wholes.at(f);
+        const Rect& packed = info.frames.at(f);
+        int kx = x - w.kept.x, ky = y - w.kept.y;
+        if (kx < 0 || ky < 0 || kx >= w.kept.w || ky >= w.kept.h) return 0;
+        return tex.alpha(packed.x + kx, packed.y + ky);
+    }
     /// Alpha at (x, y) of a frame in node space (origin bottom-left, y up).
     int alphaNode(const std::string& f, double x, double y) const
     {
-        const Rect& r = frame(f);
+        const Rect r = frame(f);
         int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(r.h - y));
         ix = std::clamp(ix, 0, r.w - 1);
         iy = std::clamp(iy, 0, r.h - 1);
-        return tex.alpha(r.x + ix, r.y + iy);
+        return alphaAt(f, ix, iy);
     }
 };
 
@@ -105,7 +119,7 @@ TEST(EnemyGeometry, BodyFramesHoldAndShowEveryHitBox)
         const std::string name = bodyName(b.type, b.size);
         SCOPED_TRACE(name + " box " + std::to_string(int(b.x)) + "," + std::to_string(int(b.y)));
         ASSERT_TRUE(sheet.has(name));
-        const Rect& r = sheet.frame(name);
+        const Rect r = sheet.frame(name);
         EXPECT_GE(b.x, 0);
         EXPECT_GE(b.y, 0);
         EXPECT_LE(b.x + b.w, r.w);
@@ -134,10 +148,10 @@ TEST(EnemyGeometry, TurretsSitOnTheirMountsAndFitTheirAnchors)
         SCOPED_TRACE(body + " mount for " + m.turret);
         ASSERT_TRUE(sheet.has(body));
         ASSERT_TRUE(sheet.has(m.turret));
-        const Rect& r = sheet.frame(body);
+        const Rect r = sheet.frame(body);
         EXPECT_TRUE(m.x >= 0 && m.x <= r.w && m.y >= 0 && m.y <= r.h) << "mount outside the body frame";
         EXPECT_GT(sheet.alphaNode(body, m.x, m.y), 200) << "no hull under the mount";
-        const Rect& t = sheet.frame(m.turret);
+        const Rect t = sheet.frame(m.turret);
         // The pivot lies on the turret, and the barrel reaches the muzzle at
         // the bottom centre, where the firing flash is placed.
         EXPECT_GT(sheet.alphaNode(m.turret, m.ax * t.w, m.ay * t.h), 200) << "pivot not on the turret";
@@ -170,7 +184,7 @@ TEST(PlaneGeometry, EveryFrameCarriesTheNozzlesWhereTheFlamesBurn)
         const Rect first = sheet.frame(frames[0]);
         for (const auto& f : frames) {
             ASSERT_TRUE(sheet.has(f)) << f;
-            const Rect& r = sheet.frame(f);
+            const Rect r = sheet.frame(f);
             EXPECT_TRUE(r.w == first.w && r.h == first.h) << f << " differs in size from the first frame";
             EXPECT_GT(sheet.alphaNode(f, 36, 8), 128) << f << " left nozzle";
             EXPECT_GT(sheet.alphaNode(f, 63, 8), 128) << f << " right nozzle";
@@ -185,7 +199,7 @@ TEST(SpecialFrames, BombRingReachesTheTopOfTheScreen)
     Sheet sheet("enemy/enemyList.plist");
     ASSERT_TRUE(sheet.ok());
     ASSERT_TRUE(sheet.has("b2e91.png"));
-    const Rect& r = sheet.frame("b2e91.png");
+    const Rect r = sheet.frame("b2e91.png");
     // The bomb clears within width x scale / 2; at its full scale of 5 that
     // must reach from the hero's start (y 200) to the top of the screen.
     EXPECT_GE(r.w * 5 * 0.5, 600.0);
@@ -199,13 +213,14 @@ TEST(SpecialFrames, LaserSegmentsStackIntoOneBeam)
 {
     Sheet sheet("bullet/gameBullet00.plist");
     ASSERT_TRUE(sheet.ok());
-    const Rect& r = sheet.frame("dz3.png");
+    const Rect r = sheet.frame("dz3.png");
     EXPECT_EQ(r.h, 51);
     // Segments are stacked every 51 points: the top row continues the bottom one.
+    const std::string f = "dz3.png";
     double seam = 0, step = 0;
     for (int x = 0; x < r.w; ++x) {
-        seam += std::abs(sheet.tex.alpha(r.x + x, r.y) - sheet.tex.alpha(r.x + x, r.y + r.h - 1));
-        step += std::abs(sheet.tex.alpha(r.x + x, r.y + 10) - sheet.tex.alpha(r.x + x, r.y + 11));
+        seam += std::abs(sheet.alphaAt(f, x, 0) - sheet.alphaAt(f, x, r.h - 1));
+        step += std::abs(sheet.alphaAt(f, x, 10) - sheet.alphaAt(f, x, 11));
     }
     EXPECT_LE(seam, step * 3 + r.w * 4.0);
 }
@@ -260,7 +275,7 @@ TEST(Backgrounds, EdgeSceneryHugsItsEdge)
             const std::string f = std::to_string(m) + "t" + std::to_string(v) + ".png";
             SCOPED_TRACE(f);
             ASSERT_TRUE(sheet.has(f));
-            const Rect& r = sheet.frame(f);
+            const Rect r = sheet.frame(f);
             // Variants 0 and 2 are anchored on the left edge, 1 and 3 on the right.
             double x = (v % 2 == 0) ? 0.5 : r.w - 0.5;
             EXPECT_GT(sheet.alphaNode(f, x, r.h / 2.0), 128);

@@ -26,18 +26,8 @@ ParticleSystem* build(ParticleSystem* p, Init init)
     return nullptr;
 }
 
-float spread(float base, float variance) { return base + variance * randomMinus1To1(); }
-
-Color4F spreadColour(const Color4F& base, const Color4F& var)
-{
-    auto channel = [](float b, float v) { return std::clamp(spread(b, v), 0.0f, 1.0f); };
-    // Evaluation order is fixed (r, g, b, a) so seeded runs repeat exactly.
-    float r = channel(base.r, var.r);
-    float g = channel(base.g, var.g);
-    float b = channel(base.b, var.b);
-    float a = channel(base.a, var.a);
-    return {r, g, b, a};
-}
+// The seed word drawn from the shared generator for an emitter's own.
+constexpr float kSeedScale = 4294967295.0f;
 
 Vec2 linearPart(const AffineTransform& m, Vec2 v) { return {m.a * v.x + m.c * v.y, m.b * v.x + m.d * v.y}; }
 
@@ -116,6 +106,17 @@ void ParticleSystem::onEnter()
 
 // --- simulation ---------------------------------------------------------------
 
+Color4F ParticleSystem::spreadColour(const Color4F& base, const Color4F& var)
+{
+    auto channel = [this](float b, float v) { return std::clamp(spread(b, v), 0.0f, 1.0f); };
+    // Evaluation order is fixed (r, g, b, a) so seeded runs repeat exactly.
+    float r = channel(base.r, var.r);
+    float g = channel(base.g, var.g);
+    float b = channel(base.b, var.b);
+    float a = channel(base.a, var.a);
+    return {r, g, b, a};
+}
+
 void ParticleSystem::update(float dt)
 {
     if (active_ && settings_.emissionRate > 0) {
@@ -123,11 +124,16 @@ void ParticleSystem::update(float dt)
         // A full pool banks no births, or a burst would follow every death.
         if (count_ < settings_.totalParticles) emitCounter_ += dt;
         if (emitCounter_ > period && count_ < settings_.totalParticles) {
+            if (!randomSeeded_) {
+                // Drawn at the first birth, in the game's own order of events.
+                random_.state = static_cast<uint32_t>(randomFraction() * kSeedScale);
+                randomSeeded_ = true;
+            }
             Vec2 worldOrigin = settings_.positionType == ParticlePositionType::Free
                                    ? nodeToWorldTransform().apply(Vec2())
                                    : Vec2();
             while (count_ < settings_.totalParticles && emitCounter_ > period) {
-                emitOne(worldOrigin);
+                emitOne(worldOrigin, dt);
                 emitCounter_ -= period;
             }
         }
@@ -135,27 +141,28 @@ void ParticleSystem::update(float dt)
         if (settings_.duration >= 0 && elapsed_ > settings_.duration) stopSystem();
     }
 
-    bool radius = settings_.emitterMode == kParticleModeRadius;
-    for (unsigned i = 0; i < count_;) {
-        Particle& p = pool_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            // The last live particle takes the dead one's slot.
-            p = pool_[count_ - 1];
-            --count_;
-            continue;
-        }
-        if (radius)
+    if (settings_.emitterMode == kParticleModeRadius) {
+        // A particle keeps its turn per frame; a new frame time recomputes them all.
+        const bool retune = dt != turnDt_;
+        turnDt_ = dt;
+        stepParticles<true>(dt, [dt, retune](Particle& p) {
+            if (retune) sincosf(p.radiansPerSecond * dt, &p.turnSin, &p.turnCos);
             moveRadius(p, dt);
-        else
-            moveGravity(p, dt);
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        if (!settings_.rotationIsDir || radius) p.rotation += p.deltaRotation * dt;
-        ++i;
+        });
+    } else {
+        // Spin is the emitter's own unless particles face their travel.
+        // What the whole emitter shares is read once, not for every particle.
+        const GravityStep step{settings_.gravity * dt,
+                               settings_.radialAccel != 0 || settings_.radialAccelVar != 0 ||
+                                   settings_.tangentialAccel != 0 || settings_.tangentialAccelVar != 0};
+        if (settings_.rotationIsDir) {
+            stepParticles<false>(dt, [&step, dt](Particle& p) {
+                moveGravity(p, dt, step);
+                p.rotation = -radiansToDegrees(p.dir.angle());
+            });
+        } else {
+            stepParticles<true>(dt, [&step, dt](Particle& p) { moveGravity(p, dt, step); });
+        }
     }
 
     if (autoRemove_ && isFinished()) {
@@ -164,7 +171,7 @@ void ParticleSystem::update(float dt)
     }
 }
 
-void ParticleSystem::emitOne(const Vec2& worldOrigin)
+void ParticleSystem::emitOne(const Vec2& worldOrigin, float dt)
 {
     Particle& p = pool_[count_++];
     p.timeToLive = std::max(0.0f, spread(settings_.life, settings_.lifeVar));
@@ -177,10 +184,10 @@ void ParticleSystem::emitOne(const Vec2& worldOrigin)
     case ParticlePositionType::Relative: p.startPos = position_; break;
     case ParticlePositionType::Grouped: p.startPos = Vec2(); break;
     }
-    initMotion(p);
+    initMotion(p, dt);
 }
 
-void ParticleSystem::initColours(Particle& p) const
+void ParticleSystem::initColours(Particle& p)
 {
     float life = p.timeToLive;
     auto perSecond = [life](float change) { return life > 0 ? change / life : 0.0f; };
@@ -204,7 +211,7 @@ void ParticleSystem::initColours(Particle& p) const
     p.deltaRotation = perSecond(endSpin - startSpin);
 }
 
-void ParticleSystem::initMotion(Particle& p) const
+void ParticleSystem::initMotion(Particle& p, float dt)
 {
     float life = p.timeToLive;
     float a = degreesToRadians(spread(settings_.angle, settings_.angleVar));
@@ -217,9 +224,11 @@ void ParticleSystem::initMotion(Particle& p) const
             float endRadius = spread(settings_.endRadius, settings_.endRadiusVar);
             p.deltaRadius = life > 0 ? (endRadius - startRadius) / life : 0;
         }
-        p.angle = a;
         p.radiansPerSecond = degreesToRadians(spread(settings_.rotatePerSecond, settings_.rotatePerSecondVar));
-        moveRadius(p, 0);
+        // The particle editors put angle 0 on the left of the centre.
+        sincosf(a, &p.outward.y, &p.outward.x);
+        sincosf(p.radiansPerSecond * dt, &p.turnSin, &p.turnCos);
+        p.pos = Vec2(p.centre.x - p.outward.x * p.radius, p.centre.y - p.outward.y * p.radius);
         return;
     }
     float speed = spread(settings_.speed, settings_.speedVar);
@@ -229,23 +238,56 @@ void ParticleSystem::initMotion(Particle& p) const
     if (settings_.rotationIsDir) p.rotation = -radiansToDegrees(p.dir.angle());
 }
 
-void ParticleSystem::moveGravity(Particle& p, float dt) const
+template <bool Spin, class Move>
+void ParticleSystem::stepParticles(float dt, Move move)
 {
-    // Radial and tangential pushes are taken about the emitter's origin.
-    Vec2 radial = p.pos.normalized();
-    Vec2 tangential(-radial.y, radial.x);
-    Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + settings_.gravity;
-    p.dir += accel * dt;
-    p.pos += p.dir * dt;
-    if (settings_.rotationIsDir) p.rotation = -radiansToDegrees(p.dir.angle());
+    Particle* p = pool_.data();
+    Particle* end = p + count_;
+    while (p != end) {
+        p->timeToLive -= dt;
+        if (p->timeToLive <= 0) {
+            // The last live particle takes the dead one's slot.
+            *p = *--end;
+            continue;
+        }
+        move(*p);
+        p->color.r += p->deltaColor.r * dt;
+        p->color.g += p->deltaColor.g * dt;
+        p->color.b += p->deltaColor.b * dt;
+        p->color.a += p->deltaColor.a * dt;
+        p->size = std::max(0.0f, p->size + p->deltaSize * dt);
+        if (Spin) p->rotation += p->deltaRotation * dt;
+        ++p;
+    }
+    count_ = static_cast<unsigned>(end - pool_.data());
 }
 
-void ParticleSystem::moveRadius(Particle& p, float dt) const
+inline void ParticleSystem::moveGravity(Particle& p, float dt, const GravityStep& step)
 {
-    p.angle += p.radiansPerSecond * dt;
+    Vec2 push = step.gravityStep;
+    if (step.pushes) {
+        // Radial and tangential pushes are taken about the emitter's origin;
+        // the tangent is the unit radial turned, already of unit length.
+        float lengthSquared = p.pos.lengthSquared();
+        if (lengthSquared > 0) {
+            float scale = dt / std::sqrt(lengthSquared);
+            float radial = p.radialAccel * scale, tangential = p.tangentialAccel * scale;
+            push.x += p.pos.x * radial - p.pos.y * tangential;
+            push.y += p.pos.y * radial + p.pos.x * tangential;
+        }
+    }
+    p.dir += push;
+    p.pos += p.dir * dt;
+}
+
+inline void ParticleSystem::moveRadius(Particle& p, float dt)
+{
+    // The direction from the centre turns by the same angle every frame of a
+    // fixed frame time: its cosine and sine are kept, not recomputed.
+    const float x = p.outward.x, y = p.outward.y;
+    p.outward = Vec2(x * p.turnCos - y * p.turnSin, x * p.turnSin + y * p.turnCos);
     p.radius += p.deltaRadius * dt;
-    // The particle editors put angle 0 on the left of the centre.
-    p.pos = p.centre - Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+    p.pos = Vec2(p.centre.x - p.outward.x * p.radius, p.centre.y - p.outward.y * p.radius);
 }
 
 // --- drawing -----------------------------------------------------------------
@@ -286,9 +328,9 @@ void ParticleSystem::draw(Renderer& renderer)
         float half = p.size * 0.5f;
         float cs = half, sn = 0;
         if (p.rotation != 0) {
-            float rad = degreesToRadians(p.rotation);
-            cs = std::cos(rad) * half;
-            sn = std::sin(rad) * half;
+            sincosf(degreesToRadians(p.rotation), &sn, &cs);
+            cs *= half;
+            sn *= half;
         }
         Vec2 right = linearPart(w, Vec2(cs, -sn));
         Vec2 up = linearPart(w, Vec2(sn, cs));

@@ -55,6 +55,8 @@ void Renderer::setDesignSize(Size size)
     toPixelX_ = size.width > 0 ? static_cast<float>(w) / size.width : 1;
     toPixelY_ = size.height > 0 ? static_cast<float>(h) / size.height : 1;
     outHeight_ = h;
+    // At the design size every texel lands on one pixel: filtering would only blur.
+    backend_->setSmoothScaling(toPixelX_ != 1 || toPixelY_ != 1);
 }
 
 BlendMode Renderer::modeFor(BlendFunc blend)
@@ -134,7 +136,7 @@ void Renderer::writeVertex(RenderVertex& out, const QuadVertex& v) const
     out = {v.pos.x * toPixelX_, (design_.height - v.pos.y) * toPixelY_, c, v.u, v.v};
 }
 
-RenderVertex* Renderer::appendQuad(const Texture2D* texture, BlendFunc blend)
+RenderVertex* Renderer::appendQuad(const Texture2D* texture, BlendFunc blend, bool opaqueColour)
 {
     if (blend != lastBlend_) {
         lastBlend_ = blend;
@@ -142,6 +144,8 @@ RenderVertex* Renderer::appendQuad(const Texture2D* texture, BlendFunc blend)
     }
     BlendMode mode = lastMode_;
     if (runQuads_ > 0 && (texture != runTexture_ || mode != runMode_ || runQuads_ >= kMaxQuadsPerRun)) flush();
+    if (runQuads_ == 0) runOpaque_ = texture && texture->isOpaque();
+    runOpaque_ = runOpaque_ && opaqueColour;
     runTexture_ = texture;
     runMode_ = mode;
     // Written in place: the storage only grows, so a steady frame allocates nothing.
@@ -155,7 +159,9 @@ RenderVertex* Renderer::appendQuad(const Texture2D* texture, BlendFunc blend)
 
 void Renderer::addQuad(const Texture2D* texture, BlendFunc blend, const Quad& quad)
 {
-    RenderVertex* out = appendQuad(texture, blend);
+    bool opaque = globalAlpha_ >= 1 && quad.bl.color.a == 255 && quad.br.color.a == 255 &&
+                  quad.tl.color.a == 255 && quad.tr.color.a == 255;
+    RenderVertex* out = appendQuad(texture, blend, opaque);
     writeVertex(out[0], quad.bl);
     writeVertex(out[1], quad.br);
     writeVertex(out[2], quad.tl);
@@ -165,16 +171,21 @@ void Renderer::addQuad(const Texture2D* texture, BlendFunc blend, const Quad& qu
 void Renderer::addQuad(const Texture2D* texture, BlendFunc blend, const Quad& local, const AffineTransform& m,
                        Color4B color)
 {
-    RenderVertex* out = appendQuad(texture, blend);
     if (globalAlpha_ < 1) color.a = static_cast<uint8_t>(static_cast<float>(color.a) * globalAlpha_);
+    RenderVertex* out = appendQuad(texture, blend, color.a == 255);
     // Node space straight to output pixels in one affine step (y flipped).
-    const float a = m.a * toPixelX_, c = m.c * toPixelX_, tx = m.tx * toPixelX_;
-    const float b = -m.b * toPixelY_, d = -m.d * toPixelY_, ty = (design_.height - m.ty) * toPixelY_;
-    const QuadVertex* corners[4] = {&local.bl, &local.br, &local.tl, &local.tr};
-    for (int k = 0; k < 4; ++k) {
-        const QuadVertex& q = *corners[k];
-        out[k] = {a * q.pos.x + c * q.pos.y + tx, b * q.pos.x + d * q.pos.y + ty, color, q.u, q.v};
-    }
+    // The corners form an upright rectangle in node space, so the other three
+    // are the first one plus the transformed bottom and left edges.
+    const float a = m.a * toPixelX_, c = m.c * toPixelX_, b = -m.b * toPixelY_, d = -m.d * toPixelY_;
+    const float x0 = local.bl.pos.x, y0 = local.bl.pos.y;
+    const float w = local.br.pos.x - x0, h = local.tl.pos.y - y0;
+    const float left = a * x0 + c * y0 + m.tx * toPixelX_;
+    const float bottom = b * x0 + d * y0 + (design_.height - m.ty) * toPixelY_;
+    const float acrossX = a * w, acrossY = b * w, upX = c * h, upY = d * h;
+    out[0] = {left, bottom, color, local.bl.u, local.bl.v};
+    out[1] = {left + acrossX, bottom + acrossY, color, local.br.u, local.br.v};
+    out[2] = {left + upX, bottom + upY, color, local.tl.u, local.tl.v};
+    out[3] = {left + acrossX + upX, bottom + acrossY + upY, color, local.tr.u, local.tr.v};
 }
 
 const Texture2D* Renderer::whiteTexture()
@@ -199,7 +210,10 @@ void Renderer::addSolidQuad(BlendFunc blend, const Quad& quad)
 void Renderer::flush()
 {
     if (runQuads_ == 0) return;
-    backend_->drawGeometry(runTexture_ ? runTexture_->backendHandle() : nullptr, runMode_, vertices_.data(),
+    // A run of an opaque picture at full opacity looks the same copied as
+    // blended, and a copy costs the software renderer a fraction of a blend.
+    BlendMode mode = runMode_ == BlendMode::Alpha && runOpaque_ ? BlendMode::None : runMode_;
+    backend_->drawGeometry(runTexture_ ? runTexture_->backendHandle() : nullptr, mode, vertices_.data(),
                            static_cast<int>(vertexCount_), indices_.data(), runQuads_ * 6);
     ++current_.drawCalls;
     vertexCount_ = 0;

@@ -2,16 +2,96 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
 
 namespace engine {
 
+namespace {
+// The pixel format of a desktop window's framebuffer (X11 at depth 24, SDL's
+// dummy display). Offscreen frames are drawn in it too, so a headless frame
+// goes through the very blitters a window's does and matches it pixel for pixel.
+constexpr uint32_t kFramebufferFormat = SDL_PIXELFORMAT_RGB888;
+// Our images' byte order.
+constexpr uint32_t kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
+// Pictures with alpha on the software renderer: the layout SDL blends onto
+// that framebuffer on its fast path.
+constexpr uint32_t kSoftwareAlphaFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER, for glGetString
+// Exit statuses of the probe's child process.
+constexpr int kProbeSoftware = 10, kProbeAccelerated = 11;
+
+bool rendererTakes(SDL_Renderer* renderer, uint32_t format)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
+}
+
+int softwareDriverIndex()
+{
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) return i;
+    }
+    return -1;
+}
+
+bool namesSoftwareRasteriser(const char* glRenderer)
+{
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(glRenderer, cpu)) return true;
+    return false;
+}
+
+// The software renderer presents through SDL's window framebuffer, which SDL
+// would otherwise upload into an OpenGL texture every frame. The environment
+// (SDL_FRAMEBUFFER_ACCELERATION) still wins over this default.
+void presentFramebufferDirectly() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
+
+std::string softwareDescription()
+{
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    bool direct = !hint || std::strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "false") == 0 ||
+                  SDL_strcasecmp(hint, "software") == 0;
+    return direct ? "software, framebuffer straight to the display"
+                  : std::string("software, framebuffer through ") + hint;
+}
+} // namespace
+
+SdlRenderBackend* SdlRenderBackend::adopt(SDL_Renderer* renderer, bool window, const std::string& why)
+{
+    auto* backend = new SdlRenderBackend();
+    backend->renderer_ = renderer;
+    backend->present_ = window;
+    SDL_RendererInfo info;
+    bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    backend->software_ = !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (backend->software_) {
+        backend->alphaFormat_ = kSoftwareAlphaFormat;
+        backend->opaqueFormat_ = kFramebufferFormat;
+        backend->description_ = window ? softwareDescription() : "software, offscreen";
+    } else {
+        backend->alphaFormat_ = rendererTakes(renderer, kRgbaFormat) ? kRgbaFormat : kSoftwareAlphaFormat;
+        backend->opaqueFormat_ = rendererTakes(renderer, kFramebufferFormat) ? kFramebufferFormat : backend->alphaFormat_;
+        backend->description_ = known ? info.name : "unknown";
+    }
+    if (!why.empty()) backend->description_ += " (" + why + ")";
+    return backend;
+}
+
 SdlRenderBackend* SdlRenderBackend::createOffscreen(int width, int height)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFramebufferFormat);
     if (!surface) {
         log("renderer: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
         return nullptr;
@@ -22,29 +102,91 @@ SdlRenderBackend* SdlRenderBackend::createOffscreen(int width, int height)
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    auto* backend = new SdlRenderBackend();
-    backend->renderer_ = renderer;
+    SdlRenderBackend* backend = adopt(renderer, false, "");
     backend->surface_ = surface;
-    backend->software_ = true;
     return backend;
+}
+
+namespace {
+// What the probe found: unknown until asked.
+enum class GlProbe { Unknown, Software, Accelerated };
+GlProbe g_glProbe = GlProbe::Unknown;
+
+// Creates a hidden OpenGL window and asks the driver who draws.
+bool probeOpenGlIsSoftware()
+{
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return true; // no OpenGL at all
+    bool software = true;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        software = !name || namesSoftwareRasteriser(reinterpret_cast<const char*>(name));
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return software;
+}
+
+// The probe in a child process, so the GL driver it loads (tens of megabytes
+// with a software rasteriser, which cannot be unloaded) never enters ours.
+// Only while this process has no video of its own: the child must not share
+// a display connection with us.
+bool probeInChild(bool& software)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        bool cpu = SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || probeOpenGlIsSoftware();
+        _exit(cpu ? kProbeSoftware : kProbeAccelerated);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    if (WEXITSTATUS(status) != kProbeSoftware && WEXITSTATUS(status) != kProbeAccelerated) return false;
+    software = WEXITSTATUS(status) == kProbeSoftware;
+    return true;
+}
+} // namespace
+
+bool SdlRenderBackend::openGlIsSoftware()
+{
+    if (g_glProbe == GlProbe::Unknown) {
+        bool software = true;
+        if (!probeInChild(software)) software = probeOpenGlIsSoftware();
+        g_glProbe = software ? GlProbe::Software : GlProbe::Accelerated;
+    }
+    return g_glProbe == GlProbe::Software;
 }
 
 SdlRenderBackend* SdlRenderBackend::createForWindow(SDL_Window* window)
 {
     // Batching stays on even when a driver is forced through the hint.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* renderer = nullptr;
+    std::string why;
+    if (forced && *forced) {
+        if (SDL_strcasecmp(forced, "software") == 0) presentFramebufferDirectly();
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        why = "chosen by SDL_RENDER_DRIVER";
+    } else if (openGlIsSoftware()) {
+        // Drawing into GL on the CPU and then copying out again costs twice
+        // what SDL's own software renderer does.
+        presentFramebufferDirectly();
+        renderer = SDL_CreateRenderer(window, softwareDriverIndex(), 0);
+        why = "no GPU: OpenGL here is a software rasteriser or missing";
+    } else {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
         log("renderer: cannot create a window renderer: %s", SDL_GetError());
         return nullptr;
     }
-    auto* backend = new SdlRenderBackend();
-    backend->renderer_ = renderer;
-    backend->present_ = true;
-    SDL_RendererInfo info;
-    backend->software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    return backend;
+    return adopt(renderer, true, why);
 }
 
 SdlRenderBackend::~SdlRenderBackend()
@@ -55,13 +197,42 @@ SdlRenderBackend::~SdlRenderBackend()
 
 BackendTexture SdlRenderBackend::createTexture(int width, int height, const uint8_t* rgba)
 {
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    return upload(width, height, rgba, alphaFormat_);
+}
+
+BackendTexture SdlRenderBackend::createOpaqueTexture(int width, int height, const uint8_t* rgba)
+{
+    return upload(width, height, rgba, opaqueFormat_);
+}
+
+BackendTexture SdlRenderBackend::upload(int width, int height, const uint8_t* rgba, uint32_t format)
+{
+    // The software renderer's textures are plain surfaces: converting straight
+    // into one needs no second copy of the pixels.
+    int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format, access, width, height);
     if (!tex) {
         log("renderer: cannot create a %dx%d texture: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    if (rgba) SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
-    SDL_SetTextureScaleMode(tex, present_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    if (!rgba) return tex;
+    const int rgbaPitch = width * 4;
+    bool ok = false;
+    if (format == kRgbaFormat) {
+        ok = SDL_UpdateTexture(tex, nullptr, rgba, rgbaPitch) == 0;
+    } else if (software_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0 &&
+             SDL_ConvertPixels(width, height, kRgbaFormat, rgba, rgbaPitch, format, pixels, pitch) == 0;
+        SDL_UnlockTexture(tex);
+    } else {
+        std::vector<uint8_t> converted(static_cast<std::size_t>(rgbaPitch) * static_cast<std::size_t>(height));
+        ok = SDL_ConvertPixels(width, height, kRgbaFormat, rgba, rgbaPitch, format, converted.data(), rgbaPitch) == 0 &&
+             SDL_UpdateTexture(tex, nullptr, converted.data(), rgbaPitch) == 0;
+    }
+    if (!ok) log("renderer: cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
     return tex;
 }
 
@@ -84,8 +255,18 @@ void SdlRenderBackend::drawGeometry(BackendTexture texture, BlendMode mode, cons
                           : mode == BlendMode::None     ? SDL_BLENDMODE_NONE
                                                         : SDL_BLENDMODE_BLEND;
     auto* tex = static_cast<SDL_Texture*>(texture);
-    if (tex) SDL_SetTextureBlendMode(tex, sdlMode);
-    else SDL_SetRenderDrawBlendMode(renderer_, sdlMode);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, sdlMode);
+        SDL_SetTextureScaleMode(tex, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, sdlMode);
+    }
+    if (software_ && tex) {
+        // Quads SDL rasterises take the texture's own modulation for their
+        // state: keep it plain, so they leave a plain texture's mapping alone.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
     if (software_ && tex && adaptForSoftware(tex, vertices, vertexCount, indices, indexCount)) {
         vertices = scratchVertices_.data();
         vertexCount = static_cast<int>(scratchVertices_.size());
@@ -94,6 +275,19 @@ void SdlRenderBackend::drawGeometry(BackendTexture texture, BlendMode mode, cons
     }
     SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
                        indexCount);
+}
+
+void SdlRenderBackend::geometryForSdl(BackendTexture texture, const RenderVertex* vertices, int vertexCount,
+                                      const int* indices, int indexCount, std::vector<RenderVertex>& outVertices,
+                                      std::vector<int>& outIndices)
+{
+    if (software_ && texture && adaptForSoftware(texture, vertices, vertexCount, indices, indexCount)) {
+        outVertices = scratchVertices_;
+        outIndices = scratchIndices_;
+        return;
+    }
+    outVertices.assign(vertices, vertices + vertexCount);
+    outIndices.assign(indices, indices + indexCount);
 }
 
 // What SDL 2.26's software renderer does with geometry (measured):
@@ -105,10 +299,17 @@ void SdlRenderBackend::drawGeometry(BackendTexture texture, BlendMode mode, cons
 //   the corners' texture coordinates to whole texels and then treats the far
 //   end as the last texel drawn rather than the edge after it, so each
 //   picture loses one texel row and column and looks squeezed.
-// Turned rectangles are therefore sent as unshared triangles (SDL only
-// recognises rectangles by shared corners), and every quad the rasteriser
-// draws has its far texture edges moved out by one texel, so the headless
-// frames show what a window shows.
+// - a rectangle copy truncates its position and size to whole pixels one by
+//   one, so a sprite at a fractional position comes out a pixel short and is
+//   then stretched (and, near the edge of the screen, stretched through a
+//   temporary surface allocated for that one copy).
+// - a rectangle whose texture runs against the screen (flipped) is copied
+//   through two temporary surfaces allocated for that one copy.
+// Turned and flipped rectangles are therefore sent as unshared triangles (SDL only
+// recognises rectangles by shared corners), every quad the rasteriser draws
+// has its far texture edges moved out by one texel, and every rectangle SDL
+// copies has its corners moved to the pixel edges a GPU would fill up to, so
+// the copy is exact, and the headless frames show what a window shows.
 namespace {
 // A pair of triangles (a, b, c) (c, b, d) as the renderer writes quads:
 // a bottom-left, b bottom-right, c top-left, d top-right.
@@ -131,8 +332,56 @@ bool textureTurned(const RenderVertex* v, const int* q)
     return turned(v[q[0]], v[q[1]]) || turned(v[q[0]], v[q[2]]);
 }
 
+// The texture runs against the screen (a flipped or mirrored sprite): SDL
+// copies that through temporary surfaces it allocates for every copy.
+bool textureMirrored(const RenderVertex* v, const int* q)
+{
+    const RenderVertex &a = v[q[0]], &b = v[q[1]], &c = v[q[2]];
+    return (b.x - a.x) * (b.u - a.u) < 0 || (c.y - a.y) * (c.v - a.v) < 0;
+}
+
+// A copy SDL makes without modulating or stretching: white, opaque, one texel a pixel.
+bool copiedPlain(const RenderVertex* v, const int* q, int texWidth, int texHeight)
+{
+    const RenderVertex &a = v[q[0]], &d = v[q[5]];
+    const Color4B white(255, 255, 255, 255);
+    return a.color == white && std::fabs(std::fabs(d.x - a.x) - std::fabs(d.u - a.u) * texWidth) < 0.5f &&
+           std::fabs(std::fabs(d.y - a.y) - std::fabs(d.v - a.v) * texHeight) < 0.5f;
+}
+
+// Marks a texture SDL has copied plain: its other quads go through the
+// rasteriser, since every copy between plain and modulated (or stretched)
+// states makes SDL rebuild the texture's blit mapping, allocating as it does.
+char kCopiedPlainTag;
+
+bool offPixelGrid(const RenderVertex* v, const int* q)
+{
+    for (int k : {q[0], q[1], q[2], q[5]})
+        if (v[k].x != std::floor(v[k].x) || v[k].y != std::floor(v[k].y)) return true;
+    return false;
+}
+
+// The pixel edge a GPU fills from: pixels whose centres lie inside the quad.
+float pixelEdge(float at) { return std::ceil(at - 0.5f); }
+
 // Moves the corners on the far texture edge (largest coordinate) one texel
 // out, as far as the texture reaches.
+bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// A quarter texel into the texel meant: SDL truncates texture coordinates
+// times the texture size, and on a texture whose size is not a power of two
+// (tightly packed atlases) x / size * size can land just below x.
+constexpr float kTexelNudge = 0.25f;
+
+void onTexelEdges(RenderVertex* corners[4], float RenderVertex::*coord, int size)
+{
+    const float texels = static_cast<float>(size);
+    for (int k = 0; k < 4; ++k) {
+        long t = std::lround(corners[k]->*coord * texels);
+        if (t < size) corners[k]->*coord = (static_cast<float>(t) + kTexelNudge) / texels;
+    }
+}
+
 void widenFarEdge(RenderVertex* corners[4], float RenderVertex::*coord, int size)
 {
     float lo = corners[0]->*coord, hi = lo;
@@ -153,27 +402,46 @@ void widenFarEdge(RenderVertex* corners[4], float RenderVertex::*coord, int size
 bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVertex* v, int vertexCount,
                                         const int* indices, int indexCount)
 {
+    auto* tex = static_cast<SDL_Texture*>(texture);
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    const bool inexact = !powerOfTwo(w) || !powerOfTwo(h);
     // Most batches are upright sprites that SDL copies correctly: check first, copy only when needed.
-    bool any = false;
-    for (int i = 0; i + 6 <= indexCount && !any; i += 6) {
+    bool keepPlain = SDL_GetTextureUserData(tex) == &kCopiedPlainTag, any = inexact;
+    for (int i = 0; i + 6 <= indexCount; i += 6) {
         const int* q = indices + i;
-        any = isQuad(q) && (!copiedAsRectangle(v, q) || textureTurned(v, q));
+        if (!isQuad(q)) continue;
+        bool rectangle = copiedAsRectangle(v, q) && !textureTurned(v, q) && !textureMirrored(v, q);
+        bool plain = rectangle && copiedPlain(v, q, w, h);
+        keepPlain = keepPlain || plain;
+        any = any || !rectangle || offPixelGrid(v, q) || (keepPlain && !plain);
     }
+    if (keepPlain) SDL_SetTextureUserData(tex, &kCopiedPlainTag);
     if (!any) return false;
 
-    int w = 0, h = 0;
-    SDL_QueryTexture(static_cast<SDL_Texture*>(texture), nullptr, nullptr, &w, &h);
     scratchVertices_.assign(v, v + vertexCount);
     scratchIndices_.assign(indices, indices + indexCount);
     for (int i = 0; i + 6 <= indexCount; i += 6) {
         int* q = &scratchIndices_[static_cast<std::size_t>(i)];
         if (!isQuad(q)) continue;
         bool rectangle = copiedAsRectangle(v, q);
-        if (rectangle && !textureTurned(v, q)) continue;
+        bool copied = rectangle && !textureTurned(v, q) && !textureMirrored(v, q) &&
+                      (!keepPlain || copiedPlain(v, q, w, h));
         RenderVertex* corners[4] = {&scratchVertices_[static_cast<std::size_t>(q[0])],
                                     &scratchVertices_[static_cast<std::size_t>(q[1])],
                                     &scratchVertices_[static_cast<std::size_t>(q[2])],
                                     &scratchVertices_[static_cast<std::size_t>(q[5])]};
+        if (inexact) {
+            onTexelEdges(corners, &RenderVertex::u, w);
+            onTexelEdges(corners, &RenderVertex::v, h);
+        }
+        if (copied) {
+            for (RenderVertex* c : corners) {
+                c->x = pixelEdge(c->x);
+                c->y = pixelEdge(c->y);
+            }
+            continue;
+        }
         widenFarEdge(corners, &RenderVertex::u, w);
         widenFarEdge(corners, &RenderVertex::v, h);
         if (rectangle) {
@@ -213,13 +481,10 @@ bool SdlRenderBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& h
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     if (surface_) {
         SDL_RenderFlush(renderer_);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&rgba[static_cast<std::size_t>(y) * width * 4],
-                        static_cast<uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch,
-                        static_cast<std::size_t>(width) * 4);
-        return true;
+        return SDL_ConvertPixels(width, height, surface_->format->format, surface_->pixels, surface_->pitch,
+                                 kRgbaFormat, rgba.data(), width * 4) == 0;
     }
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    return SDL_RenderReadPixels(renderer_, nullptr, kRgbaFormat, rgba.data(), width * 4) == 0;
 }
 
 bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height)

@@ -6,6 +6,15 @@
 
 namespace engine {
 
+namespace {
+bool allOpaque(const uint8_t* rgba, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i)
+        if (rgba[4 * i + 3] != 255) return false;
+    return true;
+}
+} // namespace
+
 Texture2D* Texture2D::createWithImage(const Image& image, Renderer* renderer)
 {
     return createWithPixels(image.width, image.height, image.pixels.data(), renderer);
@@ -18,9 +27,13 @@ Texture2D* Texture2D::createWithPixels(int width, int height, const uint8_t* rgb
         log("Texture2D: empty image");
         return nullptr;
     }
-    BackendTexture handle = renderer->backend()->createTexture(width, height, rgba);
+    bool opaque = rgba && allOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    RenderBackend* backend = renderer->backend();
+    BackendTexture handle = opaque ? backend->createOpaqueTexture(width, height, rgba)
+                                   : backend->createTexture(width, height, rgba);
     if (!handle) return nullptr;
     auto* t = new Texture2D();
+    t->opaque_ = opaque;
     t->width_ = width;
     t->height_ = height;
     t->handle_ = handle;

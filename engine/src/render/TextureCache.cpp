@@ -1,10 +1,24 @@
 #include "engine/render/TextureCache.h"
 
+#include <malloc.h>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
+
+namespace {
+// Decoded pictures and textures are megabytes each and live only until
+// uploaded or unloaded. Left to itself the C allocator serves them from its
+// heaps after the first large free and keeps what they free (the loader
+// thread's arena for good): blocks this large always come from, and go
+// straight back to, the system, so the process holds its textures and not
+// their decoding too.
+constexpr int kLargeBlock = 1 << 20;
+} // namespace
+
+TextureCache::TextureCache() { mallopt(M_MMAP_THRESHOLD, kLargeBlock); }
 
 TextureCache& TextureCache::getInstance()
 {

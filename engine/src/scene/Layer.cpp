@@ -136,8 +136,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height)
 {
     Layer::init();
     setContentSize(Size(width, height));
-    color_ = Color3B(color.r, color.g, color.b);
-    opacity_ = color.a;
+    setColor(Color3B(color.r, color.g, color.b));
+    setOpacity(color.a);
     return true;
 }
 

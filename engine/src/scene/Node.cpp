@@ -12,7 +12,19 @@ namespace engine {
 
 namespace {
 long g_arrivalCounter = 0;
+
+// AffineTransform::concat written out here, where it runs for every node of
+// every frame and a call costs as much as the arithmetic.
+inline void concatInto(AffineTransform& out, const AffineTransform& m, const AffineTransform& p)
+{
+    out.a = m.a * p.a + m.b * p.c;
+    out.b = m.a * p.b + m.b * p.d;
+    out.c = m.c * p.a + m.d * p.c;
+    out.d = m.c * p.b + m.d * p.d;
+    out.tx = m.tx * p.a + m.ty * p.c + p.tx;
+    out.ty = m.tx * p.b + m.ty * p.d + p.ty;
 }
+} // namespace
 
 Node::Node() = default;
 
@@ -155,7 +167,7 @@ void Node::sortAllChildren()
 void Node::setPosition(const Vec2& p)
 {
     position_ = p;
-    transformDirty_ = true;
+    positionDirty_ = true;
 }
 
 void Node::setAnchorPoint(const Vec2& a)
@@ -190,7 +202,9 @@ void Node::setScaleY(float sy)
 
 void Node::setRotation(float degrees)
 {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
+    rotationDirty_ = true;
     transformDirty_ = true;
 }
 
@@ -206,28 +220,32 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore)
 
 const AffineTransform& Node::nodeToParentTransform() const
 {
-    if (!transformDirty_) return transform_;
+    if (!transformDirty_ && !positionDirty_) return transform_;
     Vec2 anchor = getAnchorPointInPoints();
     float x = position_.x, y = position_.y;
     if (ignoreAnchor_) {
         x += anchor.x;
         y += anchor.y;
     }
-    float c = 1, s = 0;
-    if (rotation_ != 0) {
-        float radians = -degreesToRadians(rotation_); // clockwise on screen
-        c = std::cos(radians);
-        s = std::sin(radians);
+    AffineTransform& t = transform_;
+    if (transformDirty_) {
+        if (rotationDirty_) {
+            // Clockwise on screen; both from one call.
+            float radians = -degreesToRadians(rotation_);
+            rotationCos_ = 1;
+            rotationSin_ = 0;
+            if (rotation_ != 0) sincosf(radians, &rotationSin_, &rotationCos_);
+            rotationDirty_ = false;
+        }
+        const float c = rotationCos_, s = rotationSin_;
+        t.a = c * scaleX_;
+        t.b = s * scaleX_;
+        t.c = -s * scaleY_;
+        t.d = c * scaleY_;
     }
-    AffineTransform t;
-    t.a = c * scaleX_;
-    t.b = s * scaleX_;
-    t.c = -s * scaleY_;
-    t.d = c * scaleY_;
     t.tx = x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = y - (t.b * anchor.x + t.d * anchor.y);
-    transform_ = t;
-    transformDirty_ = false;
+    transformDirty_ = positionDirty_ = false;
     return transform_;
 }
 
@@ -366,13 +384,8 @@ void Node::resumeSchedulerAndActions()
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity, Color3B parentColor)
 {
     if (!visible_) return;
-    worldTransform_ = nodeToParentTransform().concat(parentTransform);
-    // The parent decides what it passes down (255 and white when it does not
-    // cascade), so a child needs no setting of its own to fade with its parent.
-    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
-    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
-                              static_cast<uint8_t>(color_.g * parentColor.g / 255),
-                              static_cast<uint8_t>(color_.b * parentColor.b / 255));
+    concatInto(worldTransform_, nodeToParentTransform(), parentTransform);
+    applyCascade(parentOpacity, parentColor);
     if (children_.empty()) {
         draw(renderer); // most sprites are leaves
         return;
@@ -381,6 +394,21 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     visitChildren(renderer, true);
     draw(renderer);
     visitChildren(renderer, false);
+}
+
+void Node::applyCascade(uint8_t parentOpacity, Color3B parentColor)
+{
+    // The parent decides what it passes down (255 and white when it does not
+    // cascade), so a child needs no setting of its own to fade with its parent.
+    const uint32_t from = parentOpacity | static_cast<uint32_t>(parentColor.r) << 8 |
+                          static_cast<uint32_t>(parentColor.g) << 16 | static_cast<uint32_t>(parentColor.b) << 24;
+    if (!colourDirty_ && from == cascadeFrom_) return;
+    cascadeFrom_ = from;
+    colourDirty_ = false;
+    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
+                              static_cast<uint8_t>(color_.g * parentColor.g / 255),
+                              static_cast<uint8_t>(color_.b * parentColor.b / 255));
 }
 
 void Node::visitChildren(Renderer& renderer, bool negative)

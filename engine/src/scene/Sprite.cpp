@@ -185,8 +185,10 @@ void Sprite::setBatchNodeRecursive(SpriteBatchNode* batch)
 void Sprite::rebuildLocalQuad()
 {
     float w = rect_.size.width, h = rect_.size.height;
-    float x0 = (contentSize_.width - w) * 0.5f + frameOffset_.x;
-    float y0 = (contentSize_.height - h) * 0.5f + frameOffset_.y;
+    // A trimmed frame's part sits off the centre; flipped, it sits mirrored.
+    float offsetX = flipX_ ? -frameOffset_.x : frameOffset_.x, offsetY = flipY_ ? -frameOffset_.y : frameOffset_.y;
+    float x0 = (contentSize_.width - w) * 0.5f + offsetX;
+    float y0 = (contentSize_.height - h) * 0.5f + offsetY;
     local_.bl.pos = Vec2(x0, y0);
     local_.br.pos = Vec2(x0 + w, y0);
     local_.tl.pos = Vec2(x0, y0 + h);

@@ -83,6 +83,13 @@ bool readFrameValues(const PlistValue& f, int format, FrameInfo& info)
     float ox = 0, oy = 0, w = info.rect.size.width, h = info.rect.size.height;
     readPair(f[v3 ? "spriteOffset" : "offset"], ox, oy);
     readPair(f[v3 ? "spriteSourceSize" : "sourceSize"], w, h);
+    Rect kept;
+    if (!v3 && readRect(f["sourceColorRect"], kept)) {
+        // Where the trimmed part sat in the whole frame (top-left origin),
+        // in whole pixels: its offset from the whole frame's centre, y up.
+        ox = kept.origin.x + info.rect.size.width / 2 - w / 2;
+        oy = h / 2 - (kept.origin.y + info.rect.size.height / 2);
+    }
     info.offset = Vec2(ox, oy);
     info.original = Size(w, h);
     return true;

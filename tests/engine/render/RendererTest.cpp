@@ -189,6 +189,43 @@ TEST_F(RendererTest, GlobalAlphaScalesEveryVertex)
     EXPECT_EQ(recording().calls()[0].corner(1, 0).color, Color4B(1, 2, 3, 200));
 }
 
+TEST_F(RendererTest, OpaqueRunsAtFullOpacityAreCopiedInsteadOfBlended)
+{
+    struct Case {
+        const char* name;
+        Color4B texel;        // the whole texture
+        BlendFunc blend;
+        uint8_t secondAlpha;  // opacity of the run's second quad
+        float globalAlpha;
+        BlendMode sent;
+    };
+    const BlendFunc normal = BlendFunc::alphaNonPremultiplied();
+    const Case cases[] = {
+        {"opaque picture at full opacity", Color4B(9, 9, 9, 255), normal, 255, 1, BlendMode::None},
+        {"one quad of the run faded", Color4B(9, 9, 9, 255), normal, 254, 1, BlendMode::Alpha},
+        {"whole frame faded by a transition", Color4B(9, 9, 9, 255), normal, 255, 0.5f, BlendMode::Alpha},
+        {"picture with translucent pixels", Color4B(9, 9, 9, 254), normal, 255, 1, BlendMode::Alpha},
+        {"additive stays additive", Color4B(9, 9, 9, 255), BlendFunc::additive(), 255, 1, BlendMode::Additive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* t = solidTexture(4, 4, c.texel);
+        EXPECT_EQ(t->isOpaque(), c.texel.a == 255);
+        Renderer& r = renderer();
+        r.beginFrame();
+        r.setGlobalAlpha(c.globalAlpha);
+        Quad q{};
+        q.bl.color = q.br.color = q.tl.color = q.tr.color = Color4B(255, 255, 255, 255);
+        r.addQuad(t, c.blend, q);
+        q.bl.color = q.br.color = q.tl.color = q.tr.color = Color4B(255, 255, 255, c.secondAlpha);
+        r.addQuad(t, c.blend, q);
+        r.setGlobalAlpha(1);
+        r.endFrame();
+        ASSERT_EQ(recording().calls().size(), 1u) << "the run stays one draw call";
+        EXPECT_EQ(recording().calls()[0].mode, c.sent);
+    }
+}
+
 TEST_F(RendererTest, VeryLongRunsAreSplitIntoSeveralCalls)
 {
     Renderer& r = renderer();

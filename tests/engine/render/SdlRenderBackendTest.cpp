@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
@@ -208,6 +210,56 @@ TEST_F(OffscreenFrame, TurnedSpritesShowEveryTexelOfTheirArt)
     }
 }
 
+TEST_F(OffscreenFrame, UprightSpritesAtAnyPositionKeepEveryArtPixel)
+{
+    // Moving sprites sit between pixels; each must still be copied 1:1 onto
+    // the pixels whose centres it covers (as a GPU fills), never a column
+    // short and stretched, flipped ones mirrored, partly off screen or not.
+    // The art sits in a sheet with a margin, as atlas frames do, and the
+    // sheet is no power of two wide or high, as tightly packed atlases are
+    // (7 / 23 and 12 / 37 in single precision times the size fall short of 7 and 12).
+    ASSERT_TRUE(testing_support::writePng(dir_.file("sheet.png"), 23, 37, [](int x, int y) {
+        bool inside = x >= 7 && x < 15 && y >= 12 && y < 28;
+        return inside ? quarter(x - 7, y - 12) : Color4B(255, 0, 255, 255);
+    }));
+    struct Case {
+        const char* name;
+        float x, y; // bottom-left corner in design points
+        bool flipX;
+        int left, top; // first pixel column and row filled
+    } cases[] = {
+        {"on the pixel grid", 100, 500, false, 100, 284},
+        {"a third of a pixel off", 100.3f, 500.3f, false, 100, 284},
+        {"half a pixel off", 100.5f, 500.5f, false, 100, 283},
+        {"most of a pixel off", 100.7f, 500.7f, false, 101, 283},
+        {"flipped across", 100.3f, 500, true, 100, 284},
+        {"partly off the left edge", -3.6f, 500, false, -4, 284},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* sheet = TextureCache::getInstance().addImage("sheet.png");
+        ASSERT_NE(sheet, nullptr);
+        Sprite* s = Sprite::createWithTexture(sheet, Rect(7, 12, 8, 16));
+        s->setAnchorPoint(Vec2());
+        s->setPosition(c.x, c.y);
+        s->setFlipX(c.flipX);
+        scene_->addChild(s);
+        Frame f = capture();
+        for (int ay = 0; ay < 16; ++ay)
+            for (int ax = 0; ax < 8; ++ax) {
+                int px = c.left + ax, py = c.top + ay;
+                if (px < 0) continue;
+                SCOPED_TRACE("art pixel " + std::to_string(ax) + "," + std::to_string(ay));
+                expectPixel(f, px, py, quarter(c.flipX ? 7 - ax : ax, ay));
+            }
+        if (c.left > 0) expectPixel(f, c.left - 1, c.top + 4, kBlack);
+        expectPixel(f, c.left + 8, c.top + 4, kBlack);
+        expectPixel(f, c.left + 4, c.top - 1, kBlack);
+        expectPixel(f, c.left + 4, c.top + 16, kBlack);
+        s->removeFromParent();
+    }
+}
+
 TEST_F(OffscreenFrame, AdditiveSpritesAddUpAndAlphaBlends)
 {
     Sprite* red = Sprite::createWithTexture(solidTexture(40, 40, kRed));
@@ -226,6 +278,57 @@ TEST_F(OffscreenFrame, AdditiveSpritesAddUpAndAlphaBlends)
     expectPixel(f, 110, 700, Color4B(255, 0, 255, 255));
     expectPixel(f, 135, 700, kBlue);
     expectPixel(f, 300, 700, Color4B(128, 128, 128, 255));
+}
+
+TEST_F(OffscreenFrame, OneTextureDrawnPlainTintedFadedAndStretchedShowsEachRight)
+{
+    // Once a texture is copied plain, its other quads are rasterised: each
+    // must still show its art, tint, fade and size exactly.
+    ASSERT_TRUE(testing_support::writePng(dir_.file("sheet.png"), 16, 24, [](int x, int y) {
+        bool inside = x >= 4 && x < 12 && y >= 4 && y < 20;
+        return inside ? quarter(x - 4, y - 4) : Color4B(255, 0, 255, 255);
+    }));
+    Texture2D* sheet = TextureCache::getInstance().addImage("sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    struct Case {
+        const char* name;
+        Color3B tint;
+        uint8_t opacity;
+        int scale;
+        Vec2 bottomLeft;
+    } cases[] = {
+        {"plain", Color3B(255, 255, 255), 255, 1, Vec2(40, 600)},
+        {"tinted", Color3B(255, 128, 0), 255, 1, Vec2(80, 600)},
+        {"faded", Color3B(255, 255, 255), 128, 1, Vec2(120, 600)},
+        {"stretched", Color3B(255, 255, 255), 255, 2, Vec2(160, 600)},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithTexture(sheet, Rect(4, 4, 8, 16));
+        s->setAnchorPoint(Vec2());
+        s->setPosition(c.bottomLeft);
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        s->setScale(static_cast<float>(c.scale));
+        scene_->addChild(s);
+    }
+    for (int round = 0; round < 2; ++round) { // the second frame knows the texture is copied plain
+        SCOPED_TRACE("frame " + std::to_string(round));
+        Frame f = capture();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            int left = static_cast<int>(c.bottomLeft.x), top = 800 - static_cast<int>(c.bottomLeft.y) - 16 * c.scale;
+            for (int ay = 0; ay < 16; ++ay)
+                for (int ax = 0; ax < 8; ++ax) {
+                    Color4B art = quarter(ax, ay);
+                    auto channel = [&](uint8_t a, uint8_t t) {
+                        return static_cast<uint8_t>(a * t / 255 * c.opacity / 255);
+                    };
+                    Color4B want(channel(art.r, c.tint.r), channel(art.g, c.tint.g), channel(art.b, c.tint.b), 255);
+                    SCOPED_TRACE("art pixel " + std::to_string(ax) + "," + std::to_string(ay));
+                    expectPixel(f, left + ax * c.scale + c.scale / 2, top + ay * c.scale + c.scale / 2, want);
+                }
+        }
+    }
 }
 
 TEST_F(OffscreenFrame, TintMultipliesTheTexture)
@@ -251,4 +354,39 @@ TEST_F(OffscreenFrame, PngWrittenFromAFrameReadsBackTheSame)
     EXPECT_FALSE(savePng("/nonexistent-dir/x.png", f.rgba, f.width, f.height));
 }
 
+TEST(WindowRenderer, WithoutAGpuTheSoftwareRendererDrawsUnlessSdlRenderDriverChooses)
+{
+    // The test display (SDL's dummy one) has no OpenGL at all.
+    struct Case {
+        const char* name;
+        const char* forced; // SDL_RENDER_DRIVER, or null
+        const char* says;   // in the description --stats prints
+    } cases[] = {
+        {"left to choose", nullptr, "no GPU"},
+        {"chosen through the hint", "software", "chosen by SDL_RENDER_DRIVER"},
+    };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_TRUE(SdlRenderBackend::openGlIsSoftware());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.forced);
+        SDL_Window* window = SDL_CreateWindow("test", 0, 0, 480, 800, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        std::unique_ptr<SdlRenderBackend> backend(SdlRenderBackend::createForWindow(window));
+        ASSERT_NE(backend, nullptr);
+        EXPECT_TRUE(backend->isSoftware());
+        EXPECT_NE(backend->description().find("software"), std::string::npos) << backend->description();
+        EXPECT_NE(backend->description().find(c.says), std::string::npos) << backend->description();
+        int w = 0, h = 0;
+        backend->outputSize(w, h);
+        EXPECT_EQ(w, 480);
+        EXPECT_EQ(h, 800);
+        backend.reset();
+        SDL_DestroyWindow(window);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 } // namespace
+

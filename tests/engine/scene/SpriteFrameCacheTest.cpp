@@ -92,6 +92,46 @@ TEST_F(SpriteFrameCacheTest, SpriteOfATrimmedFrameHasTheOriginalSize)
     EXPECT_EQ(turned->getContentSize(), Size(16, 8)) << "a rotated frame shows upright";
 }
 
+TEST_F(SpriteFrameCacheTest, TrimmedFramesSitWhereTheirSourceColorRectSays)
+{
+    // An odd trim puts the part half a point off centre; packers that write
+    // whole-number offsets round it, and the colour rectangle stays exact.
+    struct Case {
+        const char* name;
+        const char* offset;
+        const char* colourRect;
+        float left, bottom; // of the kept part in the whole 15 x 18 frame, y up
+    } cases[] = {
+        {"offset agrees", "{0.5,-2}", "{{3,5},{10,12}}", 3, 1},
+        {"offset rounded by the packer", "{1,-2}", "{{3,5},{10,12}}", 3, 1},
+        {"kept part in the top-left corner", "{-2.5,3}", "{{0,0},{10,12}}", 0, 6},
+    };
+    Scene* scene = startScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache().removeAll();
+        std::string entry = std::string("<key>part.png</key><dict><key>frame</key><string>{{0,0},{10,12}}</string>") +
+                            "<key>offset</key><string>" + c.offset + "</string><key>rotated</key><false/>" +
+                            "<key>sourceColorRect</key><string>" + c.colourRect + "</string>" +
+                            "<key>sourceSize</key><string>{15,18}</string></dict>";
+        dir_.write("atlas/sheet.plist", atlasPlistWithRawFrames(entry, 2, "sheet.png"));
+        cache().addSpriteFramesWithFile("atlas/sheet.plist");
+        Sprite* s = Sprite::createWithSpriteFrameName("part.png");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getContentSize(), Size(15, 18));
+        s->setAnchorPoint(Vec2());
+        scene->addChild(s);
+        runFrames(1);
+        ASSERT_EQ(recording().calls().size(), 1u);
+        const auto& call = recording().calls()[0];
+        EXPECT_FLOAT_EQ(call.corner(0, 0).x, c.left);
+        EXPECT_FLOAT_EQ(call.corner(0, 0).y, 800 - c.bottom);
+        EXPECT_FLOAT_EQ(call.corner(0, 3).x, c.left + 10);
+        EXPECT_FLOAT_EQ(call.corner(0, 3).y, 800 - (c.bottom + 12));
+        s->removeFromParent();
+    }
+}
+
 TEST_F(SpriteFrameCacheTest, MissingFrameGivesNullAndOneLogLine)
 {
     dir_.write("atlas/sheet.plist", atlasPlist(2, kFrames, "sheet.png", Size(64, 32)));

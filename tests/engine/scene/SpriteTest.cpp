@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -110,18 +111,37 @@ TEST_F(SpriteTest, FlipsAndRotatedFramesPickTheRightTextureCorners)
     }
 }
 
-TEST_F(SpriteTest, TrimmedFrameDrawsItsPixelsAtTheOffset)
+TEST_F(SpriteTest, TrimmedFrameDrawsItsPixelsAtTheOffsetMirroredWhenFlipped)
 {
-    // 10 x 12 of a 14 x 18 original, shifted right 1 and down 2 from centre.
-    SpriteFrame* frame = SpriteFrame::create(sheet_, Rect(0, 0, 10, 12), false, Vec2(1, -2), Size(14, 18));
-    Sprite* s = Sprite::createWithSpriteFrame(frame);
-    s->setAnchorPoint(Vec2(0, 0));
-    scene_->addChild(s);
-    const auto& call = onlyCall();
-    EXPECT_FLOAT_EQ(call.corner(0, 0).x, 2 + 1);
-    EXPECT_FLOAT_EQ(call.corner(0, 0).y, 800 - (3 - 2));
-    EXPECT_FLOAT_EQ(call.corner(0, 3).x, 12 + 1);
-    EXPECT_FLOAT_EQ(call.corner(0, 3).y, 800 - (15 - 2));
+    // 10 x 12 of a 14 x 18 original, shifted right 1 and down 2 from centre:
+    // its bottom-left corner at (3, 1) of the whole frame, y up.
+    struct Case {
+        const char* name;
+        bool flipX, flipY;
+        float left, bottom;
+    } cases[] = {
+        {"as packed", false, false, 3, 1},
+        {"flipped across", true, false, 1, 1},
+        {"flipped upside down", false, true, 3, 5},
+        {"flipped both ways", true, true, 1, 5},
+    };
+    // Kept for all the cases: each sprite lets the frame go when it leaves.
+    RefPtr<SpriteFrame> frame(SpriteFrame::create(sheet_, Rect(0, 0, 10, 12), false, Vec2(1, -2), Size(14, 18)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* s = Sprite::createWithSpriteFrame(frame.get());
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setFlipX(c.flipX);
+        s->setFlipY(c.flipY);
+        scene_->addChild(s);
+        const auto& call = onlyCall();
+        EXPECT_EQ(s->getContentSize(), Size(14, 18));
+        EXPECT_FLOAT_EQ(call.corner(0, 0).x, c.left);
+        EXPECT_FLOAT_EQ(call.corner(0, 0).y, 800 - c.bottom);
+        EXPECT_FLOAT_EQ(call.corner(0, 3).x, c.left + 10);
+        EXPECT_FLOAT_EQ(call.corner(0, 3).y, 800 - (c.bottom + 12));
+        s->removeFromParent();
+    }
 }
 
 TEST_F(SpriteTest, TintOpacityAndBlendGoIntoTheDrawCall)

@@ -24,7 +24,9 @@ namespace {
 
 struct SheetFrame {
     std::string name;
-    int x = 0, y = 0, w = 0, h = 0;
+    int x = 0, y = 0, w = 0, h = 0; // packed part in the texture
+    int trimX = 0, trimY = 0;       // its place in the whole frame
+    int sourceW = 0, sourceH = 0;   // the whole frame
 };
 
 struct AtlasFile {
@@ -54,15 +56,29 @@ bool readAtlas(const fs::path& plist, AtlasFile& out)
         f.name = k.text().as_string();
         std::string rect = valueOf(k.next_sibling(), "frame").text().as_string();
         if (std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &f.x, &f.y, &f.w, &f.h) != 4) continue;
+        std::string kept = valueOf(k.next_sibling(), "sourceColorRect").text().as_string();
+        std::string whole = valueOf(k.next_sibling(), "sourceSize").text().as_string();
+        int kw = 0, kh = 0;
+        if (std::sscanf(kept.c_str(), "{{%d,%d},{%d,%d}}", &f.trimX, &f.trimY, &kw, &kh) != 4) f.trimX = f.trimY = 0;
+        if (std::sscanf(whole.c_str(), "{%d,%d}", &f.sourceW, &f.sourceH) != 2) {
+            f.sourceW = f.w;
+            f.sourceH = f.h;
+        }
         out.frames.push_back(f);
     }
     return true;
 }
 
+// The whole frame: its packed part put back where it was trimmed from.
 Surface crop(const Surface& tex, const SheetFrame& f)
 {
-    Surface s(f.w, f.h);
-    paintOnto(s, tex, -f.x, -f.y, 1.0, CAIRO_OPERATOR_SOURCE);
+    Surface s(f.sourceW, f.sourceH);
+    Context cr(s);
+    cairo_rectangle(cr, f.trimX, f.trimY, f.w, f.h);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, tex.get(), f.trimX - f.x, f.trimY - f.y);
+    cairo_paint(cr);
     return s;
 }
 

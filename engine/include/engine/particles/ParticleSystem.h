@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ namespace engine {
 // seconds. With auto-remove on, the emitter leaves its parent once it will
 // emit no more (stopped, or rate 0) and its last particle has died.
 //
-// Variances are spread with engine::randomMinus1To1(), so a seeded run gives
-// the same particles every time.
+// Variances are spread by the emitter's own small random generator, seeded
+// from the shared one (engine::seedRandom) when the emitter first emits, so a
+// seeded run gives the same particles every time while a particle costs the
+// shared generator nothing.
 class ParticleSystem : public Node {
 public:
     /// Built from a particle definition file; null (and a log line) when it cannot be read.
@@ -183,14 +186,38 @@ private:
         float radialAccel, tangentialAccel;
         // radius mode
         Vec2 centre;
-        float angle, radiansPerSecond, radius, deltaRadius;
+        Vec2 outward; // unit direction from the centre, turning
+        float radiansPerSecond, radius, deltaRadius;
+        float turnCos, turnSin; // one frame's turn, for the emitter's last frame time
     };
 
-    void emitOne(const Vec2& worldOrigin);
-    void initColours(Particle& p) const;
-    void initMotion(Particle& p) const;
-    void moveGravity(Particle& p, float dt) const;
-    void moveRadius(Particle& p, float dt) const;
+    // A 32-bit linear congruential generator: a multiply and an add a number,
+    // plenty for spreading particles and far cheaper than the C library's.
+    struct SpreadRandom {
+        uint32_t state = 1;
+        /// Uniform in [-1, 1).
+        float minus1To1()
+        {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(static_cast<int32_t>(state)) * (1.0f / 2147483648.0f);
+        }
+    };
+
+    void emitOne(const Vec2& worldOrigin, float dt);
+    float spread(float base, float variance) { return base + variance * random_.minus1To1(); }
+    Color4F spreadColour(const Color4F& base, const Color4F& variance);
+    void initColours(Particle& p);
+    void initMotion(Particle& p, float dt);
+    /// Ages, moves (with `move`), recolours, resizes and (with `Spin`) turns every live particle.
+    template <bool Spin, class Move>
+    void stepParticles(float dt, Move move);
+    // One frame's gravity-mode step, shared by every particle of the emitter.
+    struct GravityStep {
+        Vec2 gravityStep; // gravity times the frame time
+        bool pushes;      // radial or tangential acceleration present
+    };
+    static void moveGravity(Particle& p, float dt, const GravityStep& step);
+    static void moveRadius(Particle& p, float dt);
     bool isFinished() const { return count_ == 0 && (!active_ || settings_.emissionRate <= 0); }
     Vec2 drawnCentre(const Particle& p) const;
 
@@ -201,6 +228,9 @@ private:
     bool autoRemove_ = false;
     float elapsed_ = 0;
     float emitCounter_ = 0;
+    SpreadRandom random_;
+    bool randomSeeded_ = false;
+    float turnDt_ = 0; // the frame time radius-mode turns were worked out for
 };
 
 } // namespace engine

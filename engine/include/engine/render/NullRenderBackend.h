@@ -13,6 +13,7 @@ public:
     void drawGeometry(BackendTexture, BlendMode, const RenderVertex*, int, const int*, int) override {}
     void endFrame() override {}
     void outputSize(int& w, int& h) const override { w = width_; h = height_; }
+    std::string description() const override { return "none (nothing is drawn)"; }
 
 private:
     int width_, height_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -29,6 +30,11 @@ public:
 
     /// Uploads straight (non-premultiplied) RGBA pixels, rows top to bottom.
     virtual BackendTexture createTexture(int width, int height, const uint8_t* rgba) = 0;
+    /// Uploads pixels whose alpha is 255 throughout; a backend may keep them without an alpha channel.
+    virtual BackendTexture createOpaqueTexture(int width, int height, const uint8_t* rgba)
+    {
+        return createTexture(width, height, rgba);
+    }
     virtual void destroyTexture(BackendTexture texture) = 0;
     /// Starts a frame cleared to `clear`.
     virtual void beginFrame(Color4B clear) = 0;
@@ -41,6 +47,10 @@ public:
     virtual void outputSize(int& width, int& height) const = 0;
     /// Limits drawing to a rectangle of output pixels (origin top-left); `enabled` false lifts the limit.
     virtual void setClipRect(bool enabled, int x, int y, int width, int height) {}
+    /// Filters textures when they are drawn stretched; off, every texel lands on whole pixels (1:1 output).
+    virtual void setSmoothScaling(bool smooth) {}
+    /// What draws the pixels, for statistics ("software, framebuffer to the display", "opengl", ...).
+    virtual std::string description() const { return "none"; }
     /// Reads the last finished frame as RGBA rows top to bottom; false if the backend keeps no pixels.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
 };

@@ -44,9 +44,11 @@ public:
     Size designSize() const { return design_; }
 
     void beginFrame(Color4B clear = Color4B(0, 0, 0, 255));
-    /// Appends one quad; a new texture or blend mode starts a new run.
+    /// Appends one quad; a new texture or blend mode starts a new run. A run
+    /// of an opaque texture, alpha-blended and all at full opacity, is drawn as a plain copy.
     void addQuad(const Texture2D* texture, BlendFunc blend, const Quad& quad);
-    /// Appends a quad given in node space: its corners go through `toWorld`, all in `color`.
+    /// Appends a quad given in node space whose corners form an upright
+    /// rectangle there (a sprite's): they go through `toWorld`, all in `color`.
     void addQuad(const Texture2D* texture, BlendFunc blend, const Quad& local, const AffineTransform& toWorld,
                  Color4B color);
     /// Appends a solid quad (lines, colour layers) drawn with the white texture.
@@ -79,8 +81,9 @@ public:
 private:
     /// One corner in output pixels, with the global alpha applied.
     void writeVertex(RenderVertex& out, const QuadVertex& v) const;
-    /// Room for one more quad in the current run (flushing first if it must change).
-    RenderVertex* appendQuad(const Texture2D* texture, BlendFunc blend);
+    /// Room for one more quad in the current run (flushing first if it must change);
+    /// `opaqueColour` when every corner is at full opacity.
+    RenderVertex* appendQuad(const Texture2D* texture, BlendFunc blend, bool opaqueColour);
 
     RenderBackend* backend_;
     Size design_{480, 800};
@@ -93,6 +96,7 @@ private:
     std::vector<int> indices_;
     const Texture2D* runTexture_ = nullptr;
     BlendMode runMode_ = BlendMode::Alpha;
+    bool runOpaque_ = false; // the run's texture is opaque and every quad at full opacity
     int runQuads_ = 0;
     float globalAlpha_ = 1;
     RenderStats current_, last_;

@@ -49,7 +49,7 @@ public:
     std::size_t textureCount() const { return textures_.size(); }
 
 private:
-    TextureCache() = default;
+    TextureCache();
     struct Request {
         std::string key;
         std::string path;

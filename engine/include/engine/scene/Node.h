@@ -96,14 +96,22 @@ public:
 
     // --- colour and opacity ----------------------------------------------
     /// Own opacity 0..255; it multiplies into children unless this node's cascading is off.
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity)
+    {
+        opacity_ = opacity;
+        colourDirty_ = true;
+    }
     uint8_t getOpacity() const { return opacity_; }
     /// Opacity after the ancestors' cascade, as of the last draw.
     uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     /// Tint; cascades to children only when this node's colour cascading is on.
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color)
+    {
+        color_ = color;
+        colourDirty_ = true;
+    }
     const Color3B& getColor() const { return color_; }
     const Color3B& getDisplayedColor() const { return displayedColor_; }
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
@@ -197,6 +205,10 @@ protected:
     long orderOfArrival_ = 0;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;
+    // The displayed colour and opacity are recomputed only when the node's own
+    // (the setters mark them) or what the parent passes down has changed.
+    bool colourDirty_ = true;
+    uint32_t cascadeFrom_ = 0; // the parent's opacity and colour, packed, as last applied
     bool cascadeOpacity_ = true, cascadeColor_ = false;
     void* userData_ = nullptr;
 
@@ -206,9 +218,16 @@ protected:
 
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
+    mutable bool positionDirty_ = false; // only the translation needs redoing (a moving node)
+    // Cosine and sine of the rotation, kept apart from the transform: moving
+    // a turned node rebuilds its transform without any trigonometry.
+    mutable float rotationCos_ = 1, rotationSin_ = 0;
+    mutable bool rotationDirty_ = false;
     AffineTransform worldTransform_;
 
 private:
+    /// Recomputes the displayed colour and opacity if they may have changed.
+    void applyCascade(uint8_t parentOpacity, Color3B parentColor);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void insertChild(Node* child, int z);
 };

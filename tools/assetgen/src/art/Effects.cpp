@@ -175,7 +175,7 @@ Surface puff(int n, double t)
 
 void buildEffects(Output& out)
 {
-    Atlas atlas("bullet/gameBullet01", Atlas::Kind::Jpeg);
+    Atlas atlas("bullet/gameBullet01", Atlas::Kind::AdditiveJpeg);
     const Color ice = Color::hex(0x7fe8ff);
     // 0..5: hit sparks (registry animation 4).
     for (int i = 0; i <= 5; ++i) atlas.add(fmt("e%d.png", i), hitSpark(64, i / 5.0, ice));

@@ -176,10 +176,10 @@ void buildHud(Output& out)
     a.add("hud_coin.png", coin(24));
     a.add("ui2.png", coin(34));
     a.add("hud_life_frame.png", ui::barFrame(142, 20));
-    a.add("hud_life_fill.png", ui::barFill(134, 12, Color::hex(0x4fffa0), Color::hex(0x0a9a50)));
-    a.add("hud_life_trail.png", ui::barFill(134, 12, Color::hex(0xff8080), Color::hex(0xb01020)));
+    a.addWhole("hud_life_fill.png", ui::barFill(134, 12, Color::hex(0x4fffa0), Color::hex(0x0a9a50)));
+    a.addWhole("hud_life_trail.png", ui::barFill(134, 12, Color::hex(0xff8080), Color::hex(0xb01020)));
     a.add("hud_energy_frame.png", ui::barFrame(72, 16));
-    a.add("hud_energy_fill.png", ui::barFill(64, 8, Color::hex(0xffe070), Color::hex(0xe08a00)));
+    a.addWhole("hud_energy_fill.png", ui::barFill(64, 8, Color::hex(0xffe070), Color::hex(0xe08a00)));
     a.add("hud_cell.png", cell(true));
     a.add("hud_cell_slot.png", cell(false));
     a.add("hud_pause.png", ui::iconButton(52, ui::Icon::Pause, Tone::Cyan, false));

@@ -397,7 +397,7 @@ void buildMaps(Output& out)
         for (int v = 0; v < 4; ++v) sheet0.add(fmt("%dt%d.png", m, v), edgePiece(m, v));
     sheet0.write(out);
     for (int s = 1; s <= 3; ++s) {
-        Atlas sheet(fmt("map/sceneMap%d", s), Atlas::Kind::Jpeg);
+        Atlas sheet(fmt("map/sceneMap%d", s), Atlas::Kind::AdditiveJpeg);
         for (int m = 2 * s; m <= 2 * s + 1; ++m)
             for (int v = 0; v < 4; ++v) sheet.add(fmt("%dt%d.png", m, v), glowPiece(m, v));
         sheet.write(out);

@@ -9,13 +9,35 @@ namespace assetgen {
 
 Atlas::Atlas(std::string base, Kind kind, int padding) : base_(std::move(base)), kind_(kind), padding_(padding) {}
 
-void Atlas::add(const std::string& name, const Surface& image)
+void Atlas::add(const std::string& name, const Surface& image) { addFrame(name, image, kind_ != Kind::Jpeg); }
+
+void Atlas::addWhole(const std::string& name, const Surface& image) { addFrame(name, image, false); }
+
+void Atlas::addFrame(const std::string& name, const Surface& image, bool trim)
 {
     if (has(name)) {
         std::fprintf(stderr, "assetgen: frame %s added twice to %s\n", name.c_str(), base_.c_str());
         return;
     }
-    frames_.push_back({name, image, 0, 0});
+    Frame f;
+    f.name = name;
+    f.sourceW = image.width();
+    f.sourceH = image.height();
+    PixelBox kept{0, 0, image.width(), image.height()};
+    if (trim) {
+        kept = opaqueBounds(image, 0);
+        // Nothing visible at all: one transparent pixel still makes a frame.
+        if (kept.w == 0) kept = {0, 0, 1, 1};
+    }
+    f.trimX = kept.x;
+    f.trimY = kept.y;
+    if (kept.w == image.width() && kept.h == image.height()) {
+        f.image = image;
+    } else {
+        f.image = Surface(kept.w, kept.h);
+        paintOnto(f.image, image, -kept.x, -kept.y, 1.0, CAIRO_OPERATOR_SOURCE);
+    }
+    frames_.push_back(std::move(f));
 }
 
 bool Atlas::has(const std::string& name) const
@@ -81,28 +103,56 @@ bool Atlas::pack(std::vector<Frame>& frames, int w, int h) const
     return true;
 }
 
+namespace {
+// Offsets are whole or half points; written without trailing zeros.
+std::string number(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+long area(const Surface& s) { return static_cast<long>(s.width()) * s.height(); }
+} // namespace
+
+int Atlas::smallestHeight(std::vector<Frame>& frames, int w, long needed) const
+{
+    auto step = [](long h) { return static_cast<int>((h + kHeightStep - 1) / kHeightStep * kHeightStep); };
+    int hi = kMaxSide;
+    if (!pack(frames, w, hi)) return 0;
+    int lo = std::min(hi, step(needed / w));
+    // Bisect over whole steps: the largest area first, so a page that fits is always known.
+    while (lo < hi) {
+        int mid = step((lo + hi) / 2);
+        if (mid >= hi) mid = hi - kHeightStep;
+        if (mid < lo) break;
+        if (pack(frames, w, mid)) hi = mid;
+        else lo = mid + kHeightStep;
+    }
+    return hi;
+}
+
 bool Atlas::write(Output& out) const
 {
     std::vector<Frame> frames = frames_;
-    // Big frames first: they are the hardest to place.
+    // Largest area first: big frames are the hardest to place. Ties keep the
+    // order of adding, so the layout is the same on every run.
     std::stable_sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) {
-        long aa = static_cast<long>(a.image.width()) * a.image.height(), bb = static_cast<long>(b.image.width()) * b.image.height();
-        if (std::max(a.image.width(), a.image.height()) != std::max(b.image.width(), b.image.height()))
-            return std::max(a.image.width(), a.image.height()) > std::max(b.image.width(), b.image.height());
-        return aa > bb;
+        if (area(a.image) != area(b.image)) return area(a.image) > area(b.image);
+        return std::max(a.image.width(), a.image.height()) > std::max(b.image.width(), b.image.height());
     });
-    std::vector<std::pair<int, int>> sizes;
-    for (int w = 64; w <= kMaxSide; w *= 2)
-        for (int h = 64; h <= kMaxSide; h *= 2) sizes.push_back({w, h});
-    std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-        long aa = static_cast<long>(a.first) * a.second, bb = static_cast<long>(b.first) * b.second;
-        if (aa != bb) return aa < bb;
-        return std::abs(a.first - a.second) < std::abs(b.first - b.second);
-    });
+    long needed = 0;
+    for (const auto& f : frames)
+        needed += static_cast<long>(f.image.width() + padding_) * (f.image.height() + padding_);
     int W = 0, H = 0;
-    for (auto [w, h] : sizes)
-        if (pack(frames, w, h)) { W = w; H = h; break; }
-    if (W == 0) {
+    for (int w = kMinSide; w <= kMaxSide; w *= 2) {
+        int h = smallestHeight(frames, w, needed);
+        if (h > 0 && (W == 0 || static_cast<long>(w) * h < static_cast<long>(W) * H)) {
+            W = w;
+            H = h;
+        }
+    }
+    if (W == 0 || !pack(frames, W, H)) {
         std::fprintf(stderr, "assetgen: the frames of %s do not fit in %dx%d\n", base_.c_str(), kMaxSide, kMaxSide);
         return false;
     }
@@ -113,22 +163,30 @@ bool Atlas::write(Output& out) const
     const std::string imageName = base_.substr(base_.find_last_of('/') + 1) + ext;
     if (kind_ == Kind::Png) out.png(base_ + ext, sheet);
     else out.jpeg(base_ + ext, sheet);
+    out.text(base_ + ".plist", describe(frames, W, H, imageName));
+    return true;
+}
 
+std::string Atlas::describe(const std::vector<Frame>& placed, int w, int h, const std::string& imageName) const
+{
     PlistWriter pw;
     pw.beginDict();
     pw.key("frames");
     pw.beginDict();
-    for (const auto& f : frames_) {
-        const Frame& placed = *std::find_if(frames.begin(), frames.end(), [&](const Frame& p) { return p.name == f.name; });
-        const int fw = placed.image.width(), fh = placed.image.height();
+    for (const auto& added : frames_) {
+        const Frame& f = *std::find_if(placed.begin(), placed.end(), [&](const Frame& p) { return p.name == added.name; });
+        const int fw = f.image.width(), fh = f.image.height();
+        // The kept part's centre against the whole frame's, y up.
+        const double offsetX = f.trimX + fw / 2.0 - f.sourceW / 2.0;
+        const double offsetY = f.sourceH / 2.0 - (f.trimY + fh / 2.0);
         char rect[96], size[48], src[96];
-        std::snprintf(rect, sizeof rect, "{{%d,%d},{%d,%d}}", placed.x, placed.y, fw, fh);
-        std::snprintf(src, sizeof src, "{{0,0},{%d,%d}}", fw, fh);
-        std::snprintf(size, sizeof size, "{%d,%d}", fw, fh);
+        std::snprintf(rect, sizeof rect, "{{%d,%d},{%d,%d}}", f.x, f.y, fw, fh);
+        std::snprintf(src, sizeof src, "{{%d,%d},{%d,%d}}", f.trimX, f.trimY, fw, fh);
+        std::snprintf(size, sizeof size, "{%d,%d}", f.sourceW, f.sourceH);
         pw.key(f.name);
         pw.beginDict();
         pw.entry("frame", rect);
-        pw.entry("offset", "{0,0}");
+        pw.entry("offset", "{" + number(offsetX) + "," + number(offsetY) + "}");
         pw.entryBool("rotated", false);
         pw.entry("sourceColorRect", src);
         pw.entry("sourceSize", size);
@@ -139,13 +197,12 @@ bool Atlas::write(Output& out) const
     pw.beginDict();
     pw.entryInt("format", 2);
     char sheetSize[48];
-    std::snprintf(sheetSize, sizeof sheetSize, "{%d,%d}", W, H);
+    std::snprintf(sheetSize, sizeof sheetSize, "{%d,%d}", w, h);
     pw.entry("size", sheetSize);
     pw.entry("textureFileName", imageName);
     pw.endDict();
     pw.endDict();
-    out.text(base_ + ".plist", pw.finish());
-    return true;
+    return pw.finish();
 }
 
 } // namespace assetgen

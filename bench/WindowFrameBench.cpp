@@ -1,0 +1,214 @@
+// A real window frame of a battle: every atlas of the battle screen loaded,
+// the battle scene on stage (background, scenery, hero, HUD), each iteration
+// one director frame drawn by the renderer the game would pick for this
+// window and presented to it. Runs on SDL's dummy display unless one is
+// given (DISPLAY, or SDL_VIDEODRIVER), so under Xvfb it shows the X path.
+// Counts every allocator call of a steady frame, SDL's included.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "CoreBenchSupport.h"
+#include "battle/GameLayer.h"
+#include "effects/Particles.h"
+#include "engine/app/Director.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "persistence/LocalStorage.h"
+#include "persistence/UserInfo.h"
+#include "player/AnimationManger.h"
+#include "shell/GameScene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kDesignW = 480, kDesignH = 800;
+// The hero flies in and the scroll reaches its cruising speed.
+constexpr int kSettleFrames = 180;
+constexpr float kFrameSeconds = 1.0f / 60;
+
+double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Passes everything to the window's backend and counts the allocations made
+// while a frame is drawn and presented, apart from the game's own logic.
+class DrawAllocations : public RenderBackend {
+public:
+    explicit DrawAllocations(RenderBackend* next) : next_(next) {}
+    BackendTexture createTexture(int w, int h, const uint8_t* rgba) override { return next_->createTexture(w, h, rgba); }
+    BackendTexture createOpaqueTexture(int w, int h, const uint8_t* rgba) override
+    {
+        return next_->createOpaqueTexture(w, h, rgba);
+    }
+    void destroyTexture(BackendTexture t) override { next_->destroyTexture(t); }
+    void beginFrame(Color4B clear) override
+    {
+        start_ = core_bench::allocationCount();
+        next_->beginFrame(clear);
+    }
+    void drawGeometry(BackendTexture texture, BlendMode mode, const RenderVertex* vertices, int vertexCount,
+                      const int* indices, int indexCount) override
+    {
+        next_->drawGeometry(texture, mode, vertices, vertexCount, indices, indexCount);
+    }
+    void endFrame() override
+    {
+        next_->endFrame();
+        counted_ += core_bench::allocationCount() - start_;
+    }
+    void outputSize(int& w, int& h) const override { next_->outputSize(w, h); }
+    void setClipRect(bool enabled, int x, int y, int w, int h) override { next_->setClipRect(enabled, x, y, w, h); }
+    void setSmoothScaling(bool smooth) override { next_->setSmoothScaling(smooth); }
+    std::string description() const override { return next_->description(); }
+    /// Allocations inside frames since the last reset.
+    std::size_t counted() const { return counted_; }
+    void reset() { counted_ = 0; }
+
+private:
+    RenderBackend* next_;
+    std::size_t start_ = 0, counted_ = 0;
+};
+
+// Video, a window and its backend, and the director drawing into it.
+class WindowedEngine {
+public:
+    WindowedEngine()
+    {
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // As the game does: ask about OpenGL before video starts, so the probe stays out of this process.
+        SdlRenderBackend::openGlIsSoftware();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window_ = SDL_CreateWindow("Wingstorm bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignW,
+                                   kDesignH, 0);
+        if (window_) backend_.reset(SdlRenderBackend::createForWindow(window_));
+        if (!backend_) return;
+        counting_ = std::make_unique<DrawAllocations>(backend_.get());
+        renderer_ = std::make_unique<Renderer>(counting_.get());
+        Director& d = Director::getInstance();
+        d.reset();
+        d.setFrameSize(kDesignW, kDesignH);
+        d.setDesignResolutionSize(kDesignW, kDesignH, Director::ResolutionPolicy::ExactFit);
+        d.setRenderer(renderer_.get());
+        d.setFixedTimeStep(true);
+        d.startAnimation();
+    }
+    ~WindowedEngine()
+    {
+        Director& d = Director::getInstance();
+        d.reset();
+        d.setRenderer(nullptr);
+        AutoreleasePool::instance().drain();
+        // Textures go before the renderer that owns their pixels.
+        SpriteFrameCache::getInstance().removeAll();
+        TextureCache::getInstance().removeAllTextures();
+        renderer_.reset();
+        counting_.reset();
+        backend_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool ok() const { return renderer_ != nullptr; }
+    Renderer& renderer() { return *renderer_; }
+    DrawAllocations& drawing() { return *counting_; }
+    std::string description() const { return backend_ ? backend_->description() : "no window"; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend_;
+    std::unique_ptr<DrawAllocations> counting_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+// Loads what the loading scene would preload for the battle, in its order;
+// the megabytes of texture pixels it holds.
+double preload(const GameScene& scene)
+{
+    double bytes = 0;
+    for (const std::string& name : scene.getResList()) {
+        if (name.find(".plist") != std::string::npos) {
+            SpriteFrameCache::getInstance().addSpriteFramesWithFile(name);
+        } else if (Texture2D* t = TextureCache::getInstance().addImage(name)) {
+            bytes += 4.0 * t->getPixelsWide() * t->getPixelsHigh();
+        }
+    }
+    return bytes / (1024.0 * 1024.0);
+}
+
+void BM_WindowBattleFrame(benchmark::State& state)
+{
+    WindowedEngine e;
+    if (!e.ok()) {
+        state.SkipWithError("no window could be opened");
+        return;
+    }
+    std::string saveDir = (std::filesystem::temp_directory_path() / "wingstorm-bench-XXXXXX").string();
+    if (!mkdtemp(saveDir.data())) {
+        state.SkipWithError("no temp folder");
+        return;
+    }
+    seedRandom(1);
+    FileUtils::getInstance().setResourceRoot(WS_BENCH_ASSETS);
+    FileUtils::getInstance().setWritablePath(saveDir);
+    UserInfo::shareUserInfo()->helpDone = 1;
+    GameLayer::playerIndex = 0;
+    Director& director = Director::getInstance();
+    GameScene* scene = GameScene::create();
+    const double textureMegabytes = preload(*scene);
+    director.runWithScene(scene);
+    for (int i = 0; i < kSettleFrames; ++i) director.mainLoop(kFrameSeconds);
+
+    core_bench::Stopwatch frames;
+    std::size_t allocations = 0;
+    e.drawing().reset();
+    for (auto _ : state) {
+        std::size_t before = core_bench::allocationCount();
+        frames.start();
+        director.mainLoop(kFrameSeconds);
+        frames.stop();
+        allocations += core_bench::allocationCount() - before;
+    }
+    const RenderStats& stats = e.renderer().lastFrameStats();
+    state.SetLabel(e.description());
+    state.counters["frame_ms"] = frames.perLap() * 1e3;
+    state.counters["ns_per_pixel"] = frames.perLap() * 1e9 / (kDesignW * kDesignH);
+    // Everything the frame allocated, and what drawing and presenting it did (the rest is the game's logic).
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["draw_allocs_per_frame"] =
+        static_cast<double>(e.drawing().counted()) / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["quads"] = stats.quads;
+    state.counters["rss_mb"] = residentMegabytes();
+    state.counters["texture_mb"] = textureMegabytes;
+
+    AnimationManger::purgeSharedAnimationManger();
+    director.reset();
+    AutoreleasePool::instance().drain();
+    LocalStorage::shareLS()->localStorageFree();
+    UserInfo::purgeUserInfo();
+    std::error_code ignored;
+    std::filesystem::remove_all(saveDir, ignored);
+}
+
+} // namespace
+
+BENCHMARK(BM_WindowBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
