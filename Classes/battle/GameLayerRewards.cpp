@@ -98,7 +98,7 @@ void GameLayer::collectPickups()
     }
     if (coins == 0) return;
     UserInfo* user = UserInfo::shareUserInfo();
-    user->money += coins;
+    user->addMoney(coins);
     if (hud) hud->updateMenoy(user->money);
 }
 

@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "BuildVersion.h"
+#include "Signals.h"
 #include "Window.h"
 #include "battle/GameLayer.h"
 #include "effects/SoundManger.h"
@@ -142,6 +143,7 @@ bool Host::prepare()
         exitCode_ = 2;
         return false;
     }
+    installStopSignals();
     FileUtils::getInstance().setResourceRoot(resources_);
     if (!opt_.saveDir.empty()) FileUtils::getInstance().setWritablePath(opt_.saveDir);
     else if (replay_) useTemporarySaveDir();
@@ -325,7 +327,7 @@ void Host::startGame()
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
-bool Host::running() const { return !quit_ && (opt_.frames < 0 || frame_ < opt_.frames); }
+bool Host::running() const { return !quit_ && !stopRequested() && (opt_.frames < 0 || frame_ < opt_.frames); }
 
 void Host::runFrame()
 {
@@ -359,6 +361,7 @@ void Host::runFrame()
 
 int Host::shutDown()
 {
+    if (stopRequested()) std::fprintf(stderr, "wingstorm: %s, saving and leaving\n", stopSignalName());
     if (app_) app_->applicationWillTerminate();
     recording_.finish(frame_);
     publicres::setLocalTimeSource({});
