@@ -1,0 +1,572 @@
+#!/usr/bin/env python3
+"""Measures Wingstorm side by side with raw SDL and two peer games, in one
+run, and writes bench/README.md with a plot of frame cost against sprite count.
+
+Run by scripts/bench after it has built the release tree and the frame
+counter; see there. Every figure in the report comes from this one run.
+"""
+import argparse
+import datetime
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+# Goals the report is held to.
+GOAL_DRAW_RATIO = 1.15
+GOAL_INSTR_PER_SPRITE = 400
+GOAL_INSTR_PER_PARTICLE = 50
+GOAL_PEAK_MB = 64
+GOAL_CHROMIUM_FRACTION = 0.1
+
+DESIGN_W, DESIGN_H = 480, 800
+SCREEN = "1280x1024x24"
+PILOT_BATTLE_FRAMES = 7200  # two minutes of game time at 1/60 s
+WARMUP_SECONDS = 10          # menus left behind before the window is measured
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+# Callgrind cases: (label, benchmark filter, counter that divides the total).
+CALLGRIND_CASES = [
+    ("sprite (2000 in a batch, turned)", "^BM_SceneCpuPerSprite/sprites:2000/batched:1/turned:1/", "sprite_frames"),
+    ("sprite (2000 in a batch, upright)", "^BM_SceneCpuPerSprite/sprites:2000/batched:1/turned:0/", "sprite_frames"),
+    ("particle update", "^BM_Particles_ThirtyEmittersUpdateAndDraw$", "particle_updates"),
+    ("bullet-versus-ship test", "^BM_Robot_CountedShipTests$", "ship_tests"),
+]
+
+
+def log(msg):
+    print("bench: " + msg, flush=True)
+
+
+def run_benchmarks(bench, out_json, env):
+    log("running every benchmark (Google Benchmark, release build)")
+    with open(out_json + ".log", "w") as noise:
+        subprocess.run([bench, "--benchmark_format=json", "--benchmark_out=" + out_json,
+                        "--benchmark_out_format=json"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=noise, stdin=subprocess.DEVNULL, check=True)
+    with open(out_json) as f:
+        data = json.load(f)
+    return {b["name"]: b for b in data["benchmarks"]}, data.get("context", {})
+
+
+def callgrind_total(path):
+    with open(path) as f:
+        for line in f:
+            if line.startswith("totals:") or line.startswith("summary:"):
+                return float(line.split()[1])
+    return None
+
+
+def run_callgrind(bench, work, env):
+    results = []
+    for i, (label, pattern, counter) in enumerate(CALLGRIND_CASES):
+        log("callgrind: instructions per " + label)
+        out = os.path.join(work, "callgrind.%d.out" % i)
+        js = os.path.join(work, "callgrind.%d.json" % i)
+        subprocess.run(["valgrind", "--tool=callgrind", "--collect-atstart=no", "--callgrind-out-file=" + out,
+                        bench, "--benchmark_filter=" + pattern, "--benchmark_format=json",
+                        "--benchmark_out=" + js], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, check=True)
+        with open(js) as f:
+            runs = json.load(f)["benchmarks"]
+        units = runs[-1].get(counter) if runs else None
+        total = callgrind_total(out)
+        per = total / units if total and units else None
+        results.append({"label": label, "bench": runs[-1]["name"] if runs else pattern, "instructions": total,
+                        "units": units, "per": per})
+    return results
+
+
+def parse_stats(text):
+    """The game's --stats lines as a dict of dicts."""
+    stats = {}
+    for line in text.splitlines():
+        m = re.match(r"^([a-z /]+): (median .*)$", line)
+        if m:
+            stats[m.group(1)] = {k: float(v) for k, v in re.findall(r"([a-z0-9]+) ([0-9.]+)", m.group(2))}
+        elif line.startswith("frames:"):
+            stats["frames"] = int(line.split()[1])
+        elif line.startswith("renderer:"):
+            stats["renderer"] = line.split(":", 1)[1].strip()
+        elif line.startswith("peak memory:"):
+            stats["peak"] = line.split(":", 1)[1].strip()
+    return stats
+
+
+def run_pilot_battle(game, work, env):
+    log("a pilot battle, headless, %d frames" % PILOT_BATTLE_FRAMES)
+    save = tempfile.mkdtemp(prefix="save-", dir=work)
+    cmd = [game, "--autoplay", "--battle", "0", "--skip-help", "--headless", "--stats", "--mute",
+           "--seed", "1", "--frames", str(PILOT_BATTLE_FRAMES), "--save-dir", save]
+    p = subprocess.run(cmd, env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    if p.returncode != 0:
+        log("pilot battle exited with status %d" % p.returncode)
+    shown = ["wingstorm" if c == game else "DIR" if c == save else c for c in cmd]
+    return {"cmd": " ".join(shown), "stats": parse_stats(p.stdout),
+            "status": p.returncode}
+
+
+# ---- the games in one X display -------------------------------------------
+
+def proc_cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLK_TCK  # utime, stime
+
+
+def proc_peak_mb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return None
+
+
+def xdo(env, *args):
+    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True,
+                          stdin=subprocess.DEVNULL).stdout
+
+
+def window_of(pid, env, timeout=20):
+    """The largest visible window of the process, as (id, width, height)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        best = None
+        for wid in xdo(env, "search", "--onlyvisible", "--pid", str(pid)).split():
+            geo = xdo(env, "getwindowgeometry", wid)
+            m = re.search(r"Geometry: (\d+)x(\d+)", geo)
+            if m:
+                w, h = int(m.group(1)), int(m.group(2))
+                if w * h > 64 * 64 and (not best or w * h > best[1] * best[2]):
+                    best = (wid, w, h)
+        if best:
+            return best
+        time.sleep(0.5)
+    return None
+
+
+class Player(threading.Thread):
+    """Plays a peer game with the keyboard while it is measured, so it plays
+    rather than idles: steering left and right with fire held, and now and
+    then the key that starts a game from its title after a loss. Only keys
+    that are harmless on the peers' title menus are used (no up or down, so
+    the menu cursor never reaches their "quit")."""
+
+    def __init__(self, env, kind, seed):
+        super().__init__(daemon=True)
+        self.env, self.kind = env, kind
+        self.rng = random.Random(seed)
+        self.stop = threading.Event()
+        self.restart_key = "space" if kind == "powermanga" else "Return"
+
+    def run(self):
+        ticks = 0
+        while not self.stop.wait(0.3):
+            ticks += 1
+            key = self.rng.choice(["Left", "Right"])
+            xdo(self.env, "keydown", key, "space")
+            time.sleep(0.3)
+            xdo(self.env, "keyup", key, "space")
+            if ticks % 40 == 0:  # back into a game if the last one ended
+                xdo(self.env, "key", self.restart_key)
+
+
+def start_xvfb(work):
+    for n in range(90, 140):
+        if not os.path.exists("/tmp/.X%d-lock" % n):
+            xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "xvfb.log"), "w"),
+                                    stdin=subprocess.DEVNULL)
+            time.sleep(1.5)
+            if xvfb.poll() is None:
+                return xvfb, ":%d" % n
+    raise RuntimeError("no free X display number for Xvfb")
+
+
+def start_game(name, cmd, env, work):
+    out = open(os.path.join(work, name + ".stdout"), "w")
+    return subprocess.Popen(cmd, env=env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL), out
+
+
+def enter_play(name, env, window):
+    """Gives the game the keyboard (there is no window manager to do it; the
+    peers pause without it) and takes each peer from its title into a game
+    with the keys a player would press."""
+    xdo(env, "windowfocus", window[0])
+    if name == "powermanga":
+        time.sleep(3)
+        xdo(env, "key", "Return")  # past the intro
+        time.sleep(3)
+        xdo(env, "key", "space")   # PLAY
+    elif name == "chromium-bsu":
+        time.sleep(3)
+        xdo(env, "key", "Return")  # new game
+
+
+def measure_game(name, cmd, env, work, framecount, seconds, xvfb_pid, screenshot):
+    log("%s in the X display for %d s" % (name, seconds))
+    proc, out = start_game(name, cmd, env, work)
+    window = window_of(proc.pid, env)
+    result = {"name": name, "cmd": " ".join(cmd)}
+    if not window or proc.poll() is not None:
+        proc.kill()
+        proc.wait()
+        result["error"] = "no window"
+        return result
+    enter_play(name, env, window)
+    time.sleep(WARMUP_SECONDS)
+    player = None
+    if name != "wingstorm":
+        player = Player(env, name, 7)
+        player.start()
+    cpu0, xcpu0, t0 = proc_cpu_seconds(proc.pid), proc_cpu_seconds(xvfb_pid), time.time()
+    counted = subprocess.run([framecount, str(seconds)], env=env, capture_output=True, text=True,
+                             stdin=subprocess.DEVNULL).stdout
+    cpu1, xcpu1, t1 = proc_cpu_seconds(proc.pid), proc_cpu_seconds(xvfb_pid), time.time()
+    peak = proc_peak_mb(proc.pid)
+    alive = proc.poll() is None
+    if player:
+        player.stop.set()
+        player.join()
+    if screenshot and shutil.which("import"):
+        subprocess.run(["import", "-window", "root", screenshot], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    out.close()
+    m = re.search(r"frames (\d+) seconds ([0-9.]+)", counted)
+    frames = int(m.group(1)) if m else 0
+    wall = t1 - t0
+    cpu = cpu1 - cpu0
+    xcpu = xcpu1 - xcpu0
+    pixels = window[1] * window[2]
+    result.update({
+        "window": "%dx%d" % (window[1], window[2]), "pixels": pixels, "wall": wall, "cpu": cpu, "xcpu": xcpu,
+        "cpu_per_min": cpu * 60 / wall, "xcpu_per_min": xcpu * 60 / wall, "frames": frames,
+        "fps": frames / wall if wall else 0, "peak_mb": peak, "alive": alive,
+        "ns_per_pixel_frame": cpu * 1e9 / (pixels * frames) if frames else None,
+        "ns_per_pixel_frame_with_x": (cpu + xcpu) * 1e9 / (pixels * frames) if frames else None,
+    })
+    with open(os.path.join(work, name + ".stdout")) as f:
+        result["stats"] = parse_stats(f.read())
+    return result
+
+
+def run_games(game, framecount, work, env, seconds):
+    xvfb, display = start_xvfb(work)
+    genv = dict(env, DISPLAY=display)
+    genv.pop("SDL_VIDEODRIVER", None)
+    genv["SDL_AUDIODRIVER"] = "dummy"
+    home = tempfile.mkdtemp(prefix="home-", dir=work)  # the peers keep their settings and scores here
+    genv["HOME"] = home
+    genv["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
+    genv["XDG_DATA_HOME"] = os.path.join(home, ".local", "share")
+    for d in (genv["XDG_CONFIG_HOME"], genv["XDG_DATA_HOME"]):
+        os.makedirs(d)
+    save = tempfile.mkdtemp(prefix="save-", dir=work)
+    games = [
+        ("wingstorm", [game, "--autoplay", "--seed", "1", "--mute", "--stats", "--save-dir", save]),
+        ("powermanga", ["/usr/games/powermanga", "--window", "--nosound"]),
+        ("chromium-bsu", ["/usr/games/chromium-bsu", "--window", "--noaudio"]),
+    ]
+    results = []
+    try:
+        for name, cmd in games:
+            if not os.path.exists(cmd[0]):
+                results.append({"name": name, "error": "not installed"})
+                continue
+            results.append(measure_game(name, cmd, genv, work, framecount, seconds, xvfb.pid,
+                                        os.path.join(work, name + ".png")))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    return results, display
+
+
+# ---- the report ------------------------------------------------------------
+
+def verdict(ok):
+    return "**pass**" if ok else "**MISSED**"
+
+
+def fmt(v, spec="%.2f"):
+    return "n/a" if v is None else spec % v
+
+
+def plot(scaling, path):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    xs = [b["sprites"] for b in scaling]
+    fig, ax = plt.subplots(figsize=(7, 4.5), dpi=100)
+    ax.plot(xs, [b["ours_ms"] for b in scaling], "o-", label="Wingstorm frame (director, scene, renderer, SDL)")
+    ax.plot(xs, [b["raw_ms"] for b in scaling], "s--", label="raw SDL_RenderGeometry, same quads")
+    ax.set_xlabel("sprites on screen (32 x 32, one batch, 480 x 800 software renderer)")
+    ax.set_ylabel("ms per frame")
+    ax.set_title("Frame cost against sprite count")
+    ax.grid(True, alpha=0.3)
+    ax.legend()
+    fig.tight_layout()
+    fig.savefig(path)
+
+
+def allocation_rows(benches):
+    rows = []
+    for name, b in sorted(benches.items()):
+        for key in ("allocs_per_frame", "draw_allocs_per_frame"):
+            if key in b:
+                rows.append((name, key, b[key]))
+    return rows
+
+
+def write_report(path, plot_name, ctx):
+    benches, callgrind, pilot, games = ctx["benches"], ctx["callgrind"], ctx["pilot"], ctx["games"]
+    L = []
+    w = L.append
+    w("# Benchmark report")
+    w("")
+    w("Written by `scripts/bench` on %s, every figure from that one run on one machine (%s, %d cores, "
+      "release build). Rerun `scripts/bench` to refresh it; numbers move a little from run to run."
+      % (ctx["date"], ctx["cpu"], ctx["cores"]))
+    w("")
+
+    # Goals first.
+    sprite_draw = [b for n, b in benches.items() if n.startswith("BM_BatchedSprites/")]
+    worst_ratio = max((b["ratio"] for b in sprite_draw), default=None)
+    per = {c["label"]: c["per"] for c in callgrind}
+    spr = max((v for k, v in per.items() if k.startswith("sprite") and v), default=None)
+    part = per.get("particle update")
+    window = benches.get("BM_WindowBattleFrame/min_time:1.000") or next(
+        (b for n, b in benches.items() if n.startswith("BM_WindowBattleFrame")), None)
+    steady_allocs = window.get("allocs_per_frame") if window else None
+    g = {r["name"]: r for r in games}
+    ws, pm, cb = g.get("wingstorm", {}), g.get("powermanga", {}), g.get("chromium-bsu", {})
+    ws_px, pm_px, cb_px = (r.get("ns_per_pixel_frame") for r in (ws, pm, cb))
+    w("## Goals")
+    w("")
+    w("| goal | measured | |")
+    w("|---|---|---|")
+    w("| sprite drawing within %.2fx of raw `SDL_RenderGeometry` (worst case of `BM_BatchedSprites`) | %sx | %s |"
+      % (GOAL_DRAW_RATIO, fmt(worst_ratio, "%.3f"), verdict(worst_ratio is not None and worst_ratio <= GOAL_DRAW_RATIO)))
+    w("| under %d instructions per sprite, CPU side | %s | %s |"
+      % (GOAL_INSTR_PER_SPRITE, fmt(spr, "%.0f"), verdict(spr is not None and spr < GOAL_INSTR_PER_SPRITE)))
+    w("| under %d instructions per particle update | %s | %s |"
+      % (GOAL_INSTR_PER_PARTICLE, fmt(part, "%.0f"), verdict(part is not None and part < GOAL_INSTR_PER_PARTICLE)))
+    w("| zero heap allocations per steady battle frame (`BM_WindowBattleFrame`) | %s | %s |"
+      % (fmt(steady_allocs, "%.2f"), verdict(steady_allocs == 0)))
+    w("| CPU per displayed pixel-frame no higher than powermanga's | %s ns vs %s ns | %s |"
+      % (fmt(ws_px, "%.2f"), fmt(pm_px, "%.2f"), verdict(ws_px is not None and pm_px is not None and ws_px <= pm_px)))
+    w("| CPU per displayed pixel-frame under a tenth of chromium-bsu's | %s ns vs %s ns (a tenth: %s) | %s |"
+      % (fmt(ws_px, "%.2f"), fmt(cb_px, "%.2f"), fmt(cb_px * GOAL_CHROMIUM_FRACTION if cb_px else None, "%.2f"),
+         verdict(ws_px is not None and cb_px is not None and ws_px < cb_px * GOAL_CHROMIUM_FRACTION)))
+    ws_peak = ws.get("peak_mb")
+    bench_rss = window.get("rss_mb") if window else None
+    worst_peak = max((v for v in (ws_peak, bench_rss) if v is not None), default=None)
+    w("| peak memory under %d MB with every atlas loaded | %s MB peak resident in the window run with the pilot "
+      "playing; %s MB resident in `BM_WindowBattleFrame` (every battle atlas loaded, %s MB of texture pixels) | %s |"
+      % (GOAL_PEAK_MB, fmt(ws_peak, "%.1f"), fmt(bench_rss, "%.1f"), fmt(window.get("texture_mb") if window else None,
+         "%.1f"), verdict(worst_peak is not None and worst_peak < GOAL_PEAK_MB)))
+    w("")
+
+    w("## Drawing against raw SDL")
+    w("")
+    w("Our whole frame (director, scene walk, renderer, SDL backend) against the very geometry our backend "
+      "hands SDL passed straight to `SDL_RenderGeometry`, on the same 480 x 800 offscreen software surface, "
+      "timed in alternation in the same loop. `pixels differing` checks that both leave the same picture.")
+    w("")
+    w("| case | ours ms | raw SDL ms | ratio | draw calls | pixels differing | allocations/frame |")
+    w("|---|---|---|---|---|---|---|")
+    for n, b in sorted((n, b) for n, b in benches.items() if n.startswith("BM_BatchedSprites/")):
+        w("| `%s` | %.3f | %.3f | %.3f | %d | %d | %g |" % (n.split("/min_time")[0], b["ours_ms"], b["raw_ms"],
+          b["ratio"], b["draw_calls"], b["pixels_differing"], b["allocs_per_frame"]))
+    w("")
+    scaling = sorted((b for n, b in benches.items() if n.startswith("BM_SpriteScaling/")), key=lambda b: b["sprites"])
+    w("Frame cost against sprite count (`BM_SpriteScaling`, upright sprites):")
+    w("")
+    w("![frame cost against sprite count](%s)" % plot_name)
+    w("")
+    w("| sprites | ours ms | raw SDL ms | ratio |")
+    w("|---|---|---|---|")
+    for b in scaling:
+        w("| %d | %.3f | %.3f | %.3f |" % (b["sprites"], b["ours_ms"], b["raw_ms"], b["ratio"]))
+    w("")
+
+    w("## Instructions (callgrind)")
+    w("")
+    w("`valgrind --tool=callgrind --collect-atstart=no` on one benchmark at a time; only the section the "
+      "benchmark brackets is counted (every run of the benchmark function, warm-up runs included), and the "
+      "total is divided by the benchmark's own count of units done in that section.")
+    w("")
+    w("| per | benchmark | instructions | units | instructions per unit |")
+    w("|---|---|---|---|---|")
+    for c in callgrind:
+        w("| %s | `%s` | %s | %s | **%s** |" % (c["label"], c["bench"].split("/min_time")[0],
+          fmt(c["instructions"], "%.0f"), fmt(c["units"], "%.0f"), fmt(c["per"], "%.1f")))
+    w("")
+    w("The sprite figure is the CPU side of a whole frame (scheduler, scene walk, transforms, vertex "
+      "writing into the null backend, every sprite moved) divided by the sprites in it. The particle figure "
+      "is the emitters' `update` alone. The bullet-versus-ship figure is a tick frame of 200 shots against "
+      "48 turret ships, each shot against the ships in order until its first hit, loop included.")
+    w("")
+
+    w("## Heap allocations per frame")
+    w("")
+    w("Every call into malloc, calloc, realloc and the aligned allocators of the benchmark process is "
+      "counted (`bench/AllocationCounter.cpp`), SDL's and the C library's included. "
+      "`BM_WindowBattleFrame` is the steady battle frame in a window (here the Xvfb display); "
+      "`draw_allocs_per_frame` is the part made while drawing and presenting.")
+    w("")
+    w("| benchmark | counter | allocations per frame |")
+    w("|---|---|---|")
+    for name, key, v in allocation_rows(benches):
+        w("| `%s` | %s | %g |" % (name.split("/min_time")[0], key, v))
+    w("")
+
+    st = pilot["stats"]
+    w("## A pilot battle, frame by frame")
+    w("")
+    w("`%s` (headless: the same software renderer as a window, drawing offscreen): the pilot plays plane 0 "
+      "from the first frame of a battle for two minutes of game time (revives, losses and play again "
+      "included when they come)." % pilot["cmd"])
+    w("")
+    w("| | median | p99 | max |")
+    w("|---|---|---|---|")
+    for key in ("update ms/frame", "draw ms/frame", "draw calls/frame", "quads/frame"):
+        if key in st:
+            w("| %s | %g | %g | %g |" % (key, st[key]["median"], st[key]["p99"], st[key]["max"]))
+    w("")
+    w("Frames: %s; renderer: %s; %s." % (st.get("frames", "n/a"), st.get("renderer", "n/a"),
+                                       st.get("peak", "peak memory not reported")))
+    w("")
+
+    w("## Against two peer games in one X display")
+    w("")
+    w("All three ran one after another in the same `Xvfb` display (%s, %s) in this run, each in a window, "
+      "each measured over %d s of wall time after %d s of warm-up. Wingstorm ran in a real window with "
+      "`--autoplay` (the pilot playing from the title screen). powermanga was taken past its intro and into "
+      "a game with the keys a player uses (Return, then Space), chromium-bsu into a new game with Return, "
+      "each after being given the keyboard focus (there is no window manager); while measured, both were "
+      "played with the keyboard by `xdotool` (left and right at random with fire held, and every 12 s the "
+      "key that starts a new game from the title, in case the last one ended). CPU time is the game process's user + "
+      "system time over the window (from `/proc`); the X server's own time over the same window is shown "
+      "apart, since the games hand it their pixels in different ways. Frames displayed are counted on the X "
+      "display itself (`tools/framecount`: changes of the screen, pieces closer than 4 ms one frame), so "
+      "every game is counted the same way. Peak memory is the process's peak resident set (VmHWM)."
+      % (ctx["display"], SCREEN, ctx["seconds"], WARMUP_SECONDS))
+    w("")
+    w("| game | window | frames shown | fps | CPU s per minute | X server CPU s per minute | "
+      "CPU ns per pixel-frame | with X server | peak MB |")
+    w("|---|---|---|---|---|---|---|---|---|")
+    for r in games:
+        if "error" in r:
+            w("| %s | %s | | | | | | | |" % (r["name"], r["error"]))
+            continue
+        name = r["name"] if r["alive"] else r["name"] + " (exited during the measurement)"
+        w("| %s | %s | %d | %.1f | %.2f | %.2f | %s | %s | %s |" % (name, r["window"], r["frames"], r["fps"],
+          r["cpu_per_min"], r["xcpu_per_min"], fmt(r["ns_per_pixel_frame"], "%.2f"),
+          fmt(r["ns_per_pixel_frame_with_x"], "%.2f"), fmt(r["peak_mb"], "%.1f")))
+    w("")
+    if ws.get("stats"):
+        s = ws["stats"]
+        w("Wingstorm's own `--stats` for its window run (whole run, menus included): renderer %s; %s frames."
+          % (s.get("renderer", "n/a"), s.get("frames", "n/a")))
+        for key in ("update ms/frame", "draw ms/frame", "frame interval ms"):
+            if key in s:
+                w("%s: %s." % (key, ", ".join("%s %g" % kv for kv in s[key].items())))
+        w("")
+    w("Commands: " + "; ".join("`%s`" % r.get("cmd", r["name"]).replace(ctx["root"] + "/", "") for r in games) + ".")
+    w("")
+
+    w("## One-hour soak")
+    w("")
+    if ctx["soak"]:
+        w("From `bench/soak-figures.md` (written by `scripts/soak`, not rerun here):")
+        w("")
+        w(ctx["soak"].strip())
+    else:
+        w("Pending: `bench/soak-figures.md` is not there yet (`scripts/soak` writes the hour's figures).")
+    w("")
+
+    w("## Every benchmark")
+    w("")
+    w("| benchmark | real time | unit | counters |")
+    w("|---|---|---|---|")
+    skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+            "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index", "label",
+            "aggregate_name", "error_occurred", "error_message"}
+    for name, b in benches.items():
+        if b.get("error_occurred"):
+            w("| `%s` | skipped: %s | | |" % (name, b.get("error_message", "")))
+            continue
+        counters = ", ".join("%s=%.4g" % (k, v) for k, v in b.items() if k not in skip and isinstance(v, (int, float)))
+        label = (" (%s)" % b["label"]) if b.get("label") else ""
+        w("| `%s`%s | %.4g | %s | %s |" % (name, label, b["real_time"], b["time_unit"], counters))
+    w("")
+    with open(path, "w") as f:
+        f.write("\n".join(L))
+
+
+def cpu_name():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return "unknown CPU"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--root", required=True)
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--framecount", required=True)
+    ap.add_argument("--seconds", type=int, default=60)
+    args = ap.parse_args()
+    work = os.path.join(args.build, "bench-report")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    bench = os.path.join(args.build, "bin", "wingstorm_bench")
+    game = os.path.join(args.build, "bin", "wingstorm")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+
+    xvfb, display = start_xvfb(work)  # the window benchmark draws through X, as a player's window would
+    try:
+        benches, _ = run_benchmarks(bench, os.path.join(work, "benchmarks.json"),
+                                    dict(env, DISPLAY=display, SDL_VIDEODRIVER="x11"))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    callgrind = run_callgrind(bench, work, env)
+    pilot = run_pilot_battle(game, work, env)
+    games, display = run_games(game, args.framecount, work, env, args.seconds)
+
+    soak_path = os.path.join(args.root, "bench", "soak-figures.md")
+    soak = open(soak_path).read() if os.path.exists(soak_path) else None
+    scaling = sorted((b for n, b in benches.items() if n.startswith("BM_SpriteScaling/")), key=lambda b: b["sprites"])
+    plot_name = "frame-cost.png"
+    plot(scaling, os.path.join(args.root, "bench", plot_name))
+    ctx = {"benches": benches, "callgrind": callgrind, "pilot": pilot, "games": games, "display": display,
+           "seconds": args.seconds, "soak": soak, "root": args.root, "cores": os.cpu_count(), "cpu": cpu_name(),
+           "date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")}
+    with open(os.path.join(work, "figures.json"), "w") as f:
+        json.dump({k: v for k, v in ctx.items() if k != "benches"}, f, indent=1, default=str)
+    write_report(os.path.join(args.root, "bench", "README.md"), plot_name, ctx)
+    log("wrote bench/README.md and bench/%s" % plot_name)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
