@@ -345,7 +345,6 @@ void Host::runFrame()
     int cw = 0, ch = 0;
     if (capture) director.captureNextFrame(&pixels, &cw, &ch);
 
-    Uint64 frameStart = SDL_GetPerformanceCounter();
     float dt = nextFrameTime();
     memory_.frame(dt);
     input_->step(dt);
@@ -355,7 +354,7 @@ void Host::runFrame()
 
     if (capture) writeScreenshot(pixels, cw, ch);
     if (!opt_.traceFile.empty() && frame_ % opt_.traceEvery == 0) trace_.write(frame_);
-    paceFrame(frameStart);
+    paceFrame();
     ++frame_;
 }
 
@@ -486,10 +485,18 @@ void Host::removeTemporarySave()
     temporarySave_.clear();
 }
 
-void Host::paceFrame(Uint64 frameStart)
+void Host::paceFrame()
 {
     if (!windowed_ || fixedDt_ > 0) return;
-    double spent = secondsBetween(frameStart, SDL_GetPerformanceCounter());
-    double interval = Director::getInstance().getAnimationInterval();
-    if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+    // Frames start on a steady beat of the frame interval: each frame sleeps
+    // to the next beat, so whole-millisecond sleeps and the time spent before
+    // the frame's work never add up into a faster or slower rate.
+    auto step = static_cast<Uint64>(Director::getInstance().getAnimationInterval() *
+                                    static_cast<double>(SDL_GetPerformanceFrequency()));
+    Uint64 now = SDL_GetPerformanceCounter();
+    // The first frame, or a frame that fell a whole beat behind (a stall, a
+    // screen's loading): the beat starts afresh instead of racing to catch up.
+    if (nextBeat_ == 0 || now > nextBeat_ + step) nextBeat_ = now;
+    nextBeat_ += step;
+    if (now < nextBeat_) SDL_Delay(static_cast<Uint32>(secondsBetween(now, nextBeat_) * 1000 + 0.5));
 }

@@ -67,7 +67,7 @@ private:
     void writeScreenshot(const std::vector<uint8_t>& pixels, int width, int height);
     float nextFrameTime();
     void removeTemporarySave();
-    void paceFrame(Uint64 frameStart);
+    void paceFrame();
 
     Options opt_;
     std::string resources_;
@@ -103,6 +103,7 @@ private:
     bool battleRequested_ = false;
     long frame_ = 0;
     Uint64 lastCounter_ = 0;
+    Uint64 nextBeat_ = 0; // when the next frame is due in a window
     int exitCode_ = 0;
 };
 

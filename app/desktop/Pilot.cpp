@@ -45,6 +45,10 @@ constexpr int kAwayShortest = 60, kAwayLongest = 240;
 constexpr int kLookAwayShortest = 20, kLookAwayLongest = 100;
 // Chances, each frame of play (or of a menu).
 constexpr double kLookAwayChance = 1.0 / 900;
+// Some battles are played with half a mind on something else: the eyes
+// leave the plane this much more often.
+constexpr double kCarelessBattleChance = 0.4;
+constexpr double kCarelessLookAwayChance = 1.0 / 150;
 constexpr double kPauseChance = 1.0 / 6000;
 constexpr double kAwayChanceBattle = 1.0 / 30000;
 constexpr double kAwayChanceMenu = 1.0 / 20000;
@@ -190,7 +194,10 @@ Pilot::Screen Pilot::recognise() const
 void Pilot::enter(Screen screen)
 {
     // A new battle: the super attack may be asked for without the coins once more.
-    if (screen >= Screen::Help && screen_ < Screen::Help) triedWithoutCoins_ = false;
+    if (screen >= Screen::Help && screen_ < Screen::Help) {
+        triedWithoutCoins_ = false;
+        careless_ = dice_.chance(kCarelessBattleChance);
+    }
     screen_ = screen;
     liftNow();
     plan_ = stage_ = 0;
@@ -365,7 +372,7 @@ void Pilot::play()
         --lookingAway_;
         return;
     }
-    if (dice_.chance(kLookAwayChance)) {
+    if (dice_.chance(careless_ ? kCarelessLookAwayChance : kLookAwayChance)) {
         lookingAway_ = dice_.between(kLookAwayShortest, kLookAwayLongest);
         return;
     }

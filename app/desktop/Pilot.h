@@ -85,4 +85,5 @@ private:
     int propsWanted_ = 0;  // props to take on this visit, one bit each
     bool listScrolled_ = false;
     bool triedWithoutCoins_ = false; // asked for the super attack without the coins, this battle
+    bool careless_ = false;          // this battle is played with the eyes often off the plane
 };

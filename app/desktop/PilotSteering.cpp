@@ -29,6 +29,10 @@ constexpr float kHomeSpread = 320;    // straying up or down costs slowly
 constexpr float kHomeWeight = 0.6f;
 constexpr float kItemWeight = 2.5f;
 constexpr float kItemReach = 140;
+// Items drift about the screen until taken: a player goes after one seen
+// anywhere, so each also pulls gently from across the screen.
+constexpr float kItemChaseWeight = 1.5f;
+constexpr float kItemChaseReach = 400;
 constexpr float kCoinWeight = 0.3f;
 constexpr float kCoinReach = 120;
 constexpr float kAimWeight = 0.8f;
@@ -95,7 +99,10 @@ float PilotSteering::dangerOf(const PilotView& view, Vec2 from, Vec2 to) const
 float PilotSteering::rewardAt(const PilotView& view, Vec2 at) const
 {
     float reward = 0;
-    for (Vec2 item : view.items) reward += kItemWeight * bell(at.distance(item), kItemReach);
+    for (Vec2 item : view.items) {
+        float d = at.distance(item);
+        reward += kItemWeight * bell(d, kItemReach) + kItemChaseWeight * bell(d, kItemChaseReach);
+    }
     for (Vec2 coin : view.coins) reward += kCoinWeight * bell(at.distance(coin), kCoinReach);
     // Line the guns up under the lowest ship that is well above the plane.
     const PilotThreat* target = nullptr;

@@ -1,7 +1,8 @@
 // The pilot's steering on hand-made battlefields: it keeps still when nothing
 // threatens, gets out of the way of what comes at the plane (judged by where
 // it is heading, not only where it is), leaves alone what passes by, keeps off
-// ships and screen edges, and goes for items and for a ship to shoot at.
+// ships and screen edges, and goes for items, even far ones, and for a ship to
+// shoot at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,6 +68,10 @@ TEST(PilotSteeringTest, ChoosesByWhatThreatensAndWhatIsWorthHaving)
         {"an item up and to the right: it goes for it", [](PilotView& v) { v.items.push_back(v.plane + Vec2(80, 60)); },
          [](const PilotView& v, Vec2 t, const PilotSteering&) {
              return t.distance(v.items[0]) < v.plane.distance(v.items[0]) - 20;
+         }},
+        {"an item far up a clear screen: it sets off after it", [](PilotView& v) { v.items.push_back(v.plane + Vec2(-60, 450)); },
+         [](const PilotView& v, Vec2 t, const PilotSteering&) {
+             return t.distance(v.items[0]) < v.plane.distance(v.items[0]) - 40;
          }},
         {"an item behind a bullet coming at it: the bullet wins",
          [](PilotView& v) {
