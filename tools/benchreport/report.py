@@ -341,6 +341,9 @@ def write_report(path, plot_name, ctx):
       "release build). Rerun `scripts/bench` to refresh it; numbers move a little from run to run."
       % (ctx["date"], ctx["cpu"], ctx["cores"]))
     w("")
+    w("Load average when the run began: %s (other work on the machine shows in the timings, not in the "
+      "instruction and allocation counts)." % ctx["load"])
+    w("")
 
     # Goals first.
     sprite_draw = [b for n, b in benches.items() if n.startswith("BM_BatchedSprites/")]
@@ -529,6 +532,14 @@ def cpu_name():
     return "unknown CPU"
 
 
+def load_average():
+    try:
+        with open("/proc/loadavg") as f:
+            return " ".join(f.read().split()[:3])
+    except OSError:
+        return "unknown"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--root", required=True)
@@ -536,6 +547,7 @@ def main():
     ap.add_argument("--framecount", required=True)
     ap.add_argument("--seconds", type=int, default=60)
     args = ap.parse_args()
+    load = load_average()
     work = os.path.join(args.build, "bench-report")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -560,7 +572,7 @@ def main():
     plot_name = "frame-cost.png"
     plot(scaling, os.path.join(args.root, "bench", plot_name))
     ctx = {"benches": benches, "callgrind": callgrind, "pilot": pilot, "games": games, "display": display,
-           "seconds": args.seconds, "soak": soak, "root": args.root, "cores": os.cpu_count(), "cpu": cpu_name(),
+           "seconds": args.seconds, "soak": soak, "root": args.root, "load": load, "cores": os.cpu_count(), "cpu": cpu_name(),
            "date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")}
     with open(os.path.join(work, "figures.json"), "w") as f:
         json.dump({k: v for k, v in ctx.items() if k != "benches"}, f, indent=1, default=str)
