@@ -13,7 +13,6 @@ import random
 import re
 import shutil
 import signal
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -30,7 +29,8 @@ GOAL_CHROMIUM_FRACTION = 0.1
 DESIGN_W, DESIGN_H = 480, 800
 SCREEN = "1280x1024x24"
 PILOT_BATTLE_FRAMES = 7200  # two minutes of game time at 1/60 s
-WARMUP_SECONDS = 10          # menus left behind before the window is measured
+WARMUP_SECONDS = 10
+PLOT_NAME = "frame-cost.png"          # menus left behind before the window is measured
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 # Callgrind cases: (label, benchmark filter, counter that divides the total).
@@ -46,15 +46,37 @@ def log(msg):
     print("bench: " + msg, flush=True)
 
 
-def run_benchmarks(bench, out_json, env):
-    log("running every benchmark (Google Benchmark, release build)")
+def run_benchmarks(bench, out_json, env, pattern=None):
+    args = [bench, "--benchmark_format=json", "--benchmark_out=" + out_json, "--benchmark_out_format=json"]
+    if pattern:
+        args.append("--benchmark_filter=" + pattern)
     with open(out_json + ".log", "w") as noise:
-        subprocess.run([bench, "--benchmark_format=json", "--benchmark_out=" + out_json,
-                        "--benchmark_out_format=json"], env=env, stdout=subprocess.DEVNULL,
-                       stderr=noise, stdin=subprocess.DEVNULL, check=True)
+        subprocess.run(args, env=env, stdout=subprocess.DEVNULL, stderr=noise, stdin=subprocess.DEVNULL, check=True)
     with open(out_json) as f:
-        data = json.load(f)
-    return {b["name"]: b for b in data["benchmarks"]}, data.get("context", {})
+        return {b["name"]: b for b in json.load(f)["benchmarks"]}
+
+
+def run_benchmarks_in_x(bench, work, env, pattern=None, tag="benchmarks"):
+    """The benchmarks in a fresh Xvfb: the window benchmark draws through X, as a player's window would."""
+    xvfb, display = start_xvfb(work)
+    try:
+        return run_benchmarks(bench, os.path.join(work, tag + ".json"), dict(env, DISPLAY=display,
+                              SDL_VIDEODRIVER="x11"), pattern)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def run_every_benchmark(bench, work, env):
+    log("running every benchmark (Google Benchmark, release build)")
+    benches = run_benchmarks_in_x(bench, work, env)
+    for i, name in enumerate([n for n, b in benches.items() if b.get("error_occurred")]):
+        log("%s failed (%s); once more on its own" % (name, benches[name].get("error_message")))
+        again = run_benchmarks_in_x(bench, work, env, "^%s$" % re.escape(name), "rerun.%d" % i).get(name)
+        if again and not again.get("error_occurred"):
+            again["rerun_after"] = benches[name].get("error_message", "an error")
+            benches[name] = again
+    return benches
 
 
 def callgrind_total(path):
@@ -180,15 +202,22 @@ class Player(threading.Thread):
 
 
 def start_xvfb(work):
+    """A fresh Xvfb on a free display number from 90 up, once it accepts clients."""
     for n in range(90, 140):
-        if not os.path.exists("/tmp/.X%d-lock" % n):
-            xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", SCREEN, "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "xvfb.log"), "w"),
-                                    stdin=subprocess.DEVNULL)
-            time.sleep(1.5)
-            if xvfb.poll() is None:
-                return xvfb, ":%d" % n
-    raise RuntimeError("no free X display number for Xvfb")
+        if os.path.exists("/tmp/.X%d-lock" % n):
+            continue
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                                 "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                stderr=open(os.path.join(work, "xvfb.log"), "a"), stdin=subprocess.DEVNULL,
+                                pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            ready = f.readline().strip()  # empty when the server gave up (the number was taken after all)
+        if ready.isdigit():
+            return xvfb, ":" + ready
+        xvfb.wait()
+    raise RuntimeError("no free X display number for Xvfb (see %s)" % os.path.join(work, "xvfb.log"))
 
 
 def start_game(name, cmd, env, work):
@@ -211,11 +240,11 @@ def enter_play(name, env, window):
         xdo(env, "key", "Return")  # new game
 
 
-def measure_game(name, cmd, env, work, framecount, seconds, xvfb_pid, screenshot):
+def measure_game(name, cmd, env, work, framecount, seconds, xvfb_pid, screenshot, shown_cmd=None):
     log("%s in the X display for %d s" % (name, seconds))
     proc, out = start_game(name, cmd, env, work)
     window = window_of(proc.pid, env)
-    result = {"name": name, "cmd": " ".join(cmd)}
+    result = {"name": name, "cmd": " ".join(cmd), "shown_cmd": " ".join(shown_cmd or cmd)}
     if not window or proc.poll() is not None:
         proc.kill()
         proc.wait()
@@ -287,8 +316,9 @@ def run_games(game, framecount, work, env, seconds):
             if not os.path.exists(cmd[0]):
                 results.append({"name": name, "error": "not installed"})
                 continue
+            shown = ["wingstorm" if c == game else "DIR" if c == save else c for c in cmd]
             results.append(measure_game(name, cmd, genv, work, framecount, seconds, xvfb.pid,
-                                        os.path.join(work, name + ".png")))
+                                        os.path.join(work, name + ".png"), shown))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -331,10 +361,11 @@ def allocation_rows(benches):
     return rows
 
 
-def write_report(path, plot_name, ctx):
-    benches, callgrind, pilot, games = ctx["benches"], ctx["callgrind"], ctx["pilot"], ctx["games"]
-    L = []
-    w = L.append
+def window_bench(benches):
+    return next((b for n, b in benches.items() if n.startswith("BM_WindowBattleFrame")), None)
+
+
+def section_header(w, ctx):
     w("# Benchmark report")
     w("")
     w("Written by `scripts/bench` on %s, every figure from that one run on one machine (%s, %d cores, "
@@ -345,14 +376,15 @@ def write_report(path, plot_name, ctx):
       "instruction and allocation counts)." % ctx["load"])
     w("")
 
-    # Goals first.
+
+def section_goals(w, ctx):
+    benches, callgrind, games = ctx["benches"], ctx["callgrind"], ctx["games"]
     sprite_draw = [b for n, b in benches.items() if n.startswith("BM_BatchedSprites/")]
     worst_ratio = max((b["ratio"] for b in sprite_draw), default=None)
     per = {c["label"]: c["per"] for c in callgrind}
     spr = max((v for k, v in per.items() if k.startswith("sprite") and v), default=None)
     part = per.get("particle update")
-    window = benches.get("BM_WindowBattleFrame/min_time:1.000") or next(
-        (b for n, b in benches.items() if n.startswith("BM_WindowBattleFrame")), None)
+    window = window_bench(benches)
     steady_allocs = window.get("allocs_per_frame") if window else None
     g = {r["name"]: r for r in games}
     ws, pm, cb = g.get("wingstorm", {}), g.get("powermanga", {}), g.get("chromium-bsu", {})
@@ -383,6 +415,9 @@ def write_report(path, plot_name, ctx):
          "%.1f"), verdict(worst_peak is not None and worst_peak < GOAL_PEAK_MB)))
     w("")
 
+
+def section_drawing(w, ctx):
+    benches = ctx["benches"]
     w("## Drawing against raw SDL")
     w("")
     w("Our whole frame (director, scene walk, renderer, SDL backend) against the very geometry our backend "
@@ -398,7 +433,7 @@ def write_report(path, plot_name, ctx):
     scaling = sorted((b for n, b in benches.items() if n.startswith("BM_SpriteScaling/")), key=lambda b: b["sprites"])
     w("Frame cost against sprite count (`BM_SpriteScaling`, upright sprites):")
     w("")
-    w("![frame cost against sprite count](%s)" % plot_name)
+    w("![frame cost against sprite count](%s)" % ctx["plot"])
     w("")
     w("| sprites | ours ms | raw SDL ms | ratio |")
     w("|---|---|---|---|")
@@ -406,6 +441,9 @@ def write_report(path, plot_name, ctx):
         w("| %d | %.3f | %.3f | %.3f |" % (b["sprites"], b["ours_ms"], b["raw_ms"], b["ratio"]))
     w("")
 
+
+def section_callgrind(w, ctx):
+    callgrind = ctx["callgrind"]
     w("## Instructions (callgrind)")
     w("")
     w("`valgrind --tool=callgrind --collect-atstart=no` on one benchmark at a time; only the section the "
@@ -424,6 +462,8 @@ def write_report(path, plot_name, ctx):
       "48 turret ships, each shot against the ships in order until its first hit, loop included.")
     w("")
 
+
+def section_allocations(w, ctx):
     w("## Heap allocations per frame")
     w("")
     w("Every call into malloc, calloc, realloc and the aligned allocators of the benchmark process is "
@@ -433,10 +473,13 @@ def write_report(path, plot_name, ctx):
     w("")
     w("| benchmark | counter | allocations per frame |")
     w("|---|---|---|")
-    for name, key, v in allocation_rows(benches):
+    for name, key, v in allocation_rows(ctx["benches"]):
         w("| `%s` | %s | %g |" % (name.split("/min_time")[0], key, v))
     w("")
 
+
+def section_pilot(w, ctx):
+    pilot = ctx["pilot"]
     st = pilot["stats"]
     w("## A pilot battle, frame by frame")
     w("")
@@ -454,6 +497,10 @@ def write_report(path, plot_name, ctx):
                                        st.get("peak", "peak memory not reported")))
     w("")
 
+
+def section_peers(w, ctx):
+    games = ctx["games"]
+    ws = next((r for r in games if r["name"] == "wingstorm"), {})
     w("## Against two peer games in one X display")
     w("")
     w("All three ran one after another in the same `Xvfb` display (%s, %s) in this run, each in a window, "
@@ -489,9 +536,11 @@ def write_report(path, plot_name, ctx):
             if key in s:
                 w("%s: %s." % (key, ", ".join("%s %g" % kv for kv in s[key].items())))
         w("")
-    w("Commands: " + "; ".join("`%s`" % r.get("cmd", r["name"]).replace(ctx["root"] + "/", "") for r in games) + ".")
+    w("Commands: " + "; ".join("`%s`" % r.get("shown_cmd", r["name"]) for r in games) + ".")
     w("")
 
+
+def section_soak(w, ctx):
     w("## One-hour soak")
     w("")
     if ctx["soak"]:
@@ -502,6 +551,8 @@ def write_report(path, plot_name, ctx):
         w("Pending: `bench/soak-figures.md` is not there yet (`scripts/soak` writes the hour's figures).")
     w("")
 
+
+def section_every_benchmark(w, ctx):
     w("## Every benchmark")
     w("")
     w("| benchmark | real time | unit | counters |")
@@ -509,16 +560,28 @@ def write_report(path, plot_name, ctx):
     skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
             "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index", "label",
             "aggregate_name", "error_occurred", "error_message"}
-    for name, b in benches.items():
+    for name, b in ctx["benches"].items():
         if b.get("error_occurred"):
             w("| `%s` | skipped: %s | | |" % (name, b.get("error_message", "")))
             continue
         counters = ", ".join("%s=%.4g" % (k, v) for k, v in b.items() if k not in skip and isinstance(v, (int, float)))
         label = (" (%s)" % b["label"]) if b.get("label") else ""
+        if b.get("rerun_after"):
+            label += " (run again on its own after: %s)" % b["rerun_after"]
         w("| `%s`%s | %.4g | %s | %s |" % (name, label, b["real_time"], b["time_unit"], counters))
     w("")
+
+
+SECTIONS = [section_header, section_goals, section_drawing, section_callgrind, section_allocations, section_pilot,
+            section_peers, section_soak, section_every_benchmark]
+
+
+def write_report(path, ctx):
+    lines = []
+    for section in SECTIONS:
+        section(lines.append, ctx)
     with open(path, "w") as f:
-        f.write("\n".join(L))
+        f.write("\n".join(lines))
 
 
 def cpu_name():
@@ -540,44 +603,49 @@ def load_average():
         return "unknown"
 
 
+def measure(args, work):
+    """Every figure of the report, measured now."""
+    bench = os.path.join(args.build, "bin", "wingstorm_bench")
+    game = os.path.join(args.build, "bin", "wingstorm")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    load = load_average()
+    benches = run_every_benchmark(bench, work, env)
+    callgrind = run_callgrind(bench, work, env)
+    pilot = run_pilot_battle(game, work, env)
+    games, display = run_games(game, args.framecount, work, env, args.seconds)
+    soak_path = os.path.join(args.root, "bench", "soak-figures.md")
+    soak = open(soak_path).read() if os.path.exists(soak_path) else None
+    return {"benches": benches, "callgrind": callgrind, "pilot": pilot, "games": games, "display": display,
+            "seconds": args.seconds, "soak": soak, "root": args.root, "load": load, "cores": os.cpu_count(),
+            "cpu": cpu_name(), "plot": PLOT_NAME,
+            "date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--root", required=True)
     ap.add_argument("--build", required=True)
-    ap.add_argument("--framecount", required=True)
+    ap.add_argument("--framecount")
     ap.add_argument("--seconds", type=int, default=60)
+    ap.add_argument("--rewrite", action="store_true",
+                    help="write the report again from the last run's figures, measuring nothing")
     args = ap.parse_args()
-    load = load_average()
     work = os.path.join(args.build, "bench-report")
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    bench = os.path.join(args.build, "bin", "wingstorm_bench")
-    game = os.path.join(args.build, "bin", "wingstorm")
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-
-    xvfb, display = start_xvfb(work)  # the window benchmark draws through X, as a player's window would
-    try:
-        benches, _ = run_benchmarks(bench, os.path.join(work, "benchmarks.json"),
-                                    dict(env, DISPLAY=display, SDL_VIDEODRIVER="x11"))
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    callgrind = run_callgrind(bench, work, env)
-    pilot = run_pilot_battle(game, work, env)
-    games, display = run_games(game, args.framecount, work, env, args.seconds)
-
-    soak_path = os.path.join(args.root, "bench", "soak-figures.md")
-    soak = open(soak_path).read() if os.path.exists(soak_path) else None
-    scaling = sorted((b for n, b in benches.items() if n.startswith("BM_SpriteScaling/")), key=lambda b: b["sprites"])
-    plot_name = "frame-cost.png"
-    plot(scaling, os.path.join(args.root, "bench", plot_name))
-    ctx = {"benches": benches, "callgrind": callgrind, "pilot": pilot, "games": games, "display": display,
-           "seconds": args.seconds, "soak": soak, "root": args.root, "load": load, "cores": os.cpu_count(), "cpu": cpu_name(),
-           "date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")}
-    with open(os.path.join(work, "figures.json"), "w") as f:
-        json.dump({k: v for k, v in ctx.items() if k != "benches"}, f, indent=1, default=str)
-    write_report(os.path.join(args.root, "bench", "README.md"), plot_name, ctx)
-    log("wrote bench/README.md and bench/%s" % plot_name)
+    figures = os.path.join(work, "figures.json")
+    if args.rewrite:
+        with open(figures) as f:
+            ctx = json.load(f)
+    else:
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+        ctx = measure(args, work)
+        with open(figures, "w") as f:
+            json.dump(ctx, f, indent=1)
+    scaling = sorted((b for n, b in ctx["benches"].items() if n.startswith("BM_SpriteScaling/")),
+                     key=lambda b: b["sprites"])
+    plot(scaling, os.path.join(args.root, "bench", PLOT_NAME))
+    write_report(os.path.join(args.root, "bench", "README.md"), ctx)
+    log("wrote bench/README.md and bench/%s" % PLOT_NAME)
 
 
 if __name__ == "__main__":
