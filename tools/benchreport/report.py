@@ -30,7 +30,8 @@ DESIGN_W, DESIGN_H = 480, 800
 SCREEN = "1280x1024x24"
 PILOT_BATTLE_FRAMES = 7200  # two minutes of game time at 1/60 s
 WARMUP_SECONDS = 10
-PLOT_NAME = "frame-cost.png"          # menus left behind before the window is measured
+PLOT_NAME = "frame-cost.png"
+GAMES_PICTURE = "games-in-play.png"          # menus left behind before the window is measured
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 # Callgrind cases: (label, benchmark filter, counter that divides the total).
@@ -158,17 +159,18 @@ def xdo(env, *args):
 
 
 def window_of(pid, env, timeout=20):
-    """The largest visible window of the process, as (id, width, height)."""
+    """The largest visible window of the process, as (id, width, height, x, y)."""
     deadline = time.time() + timeout
     while time.time() < deadline:
         best = None
         for wid in xdo(env, "search", "--onlyvisible", "--pid", str(pid)).split():
             geo = xdo(env, "getwindowgeometry", wid)
             m = re.search(r"Geometry: (\d+)x(\d+)", geo)
-            if m:
+            at = re.search(r"Position: (-?\d+),(-?\d+)", geo)
+            if m and at:
                 w, h = int(m.group(1)), int(m.group(2))
                 if w * h > 64 * 64 and (not best or w * h > best[1] * best[2]):
-                    best = (wid, w, h)
+                    best = (wid, w, h, int(at.group(1)), int(at.group(2)))
         if best:
             return best
         time.sleep(0.5)
@@ -257,7 +259,7 @@ def measure_game(name, cmd, env, work, framecount, seconds, xvfb_pid, screenshot
         player = Player(env, name, 7)
         player.start()
     cpu0, xcpu0, t0 = proc_cpu_seconds(proc.pid), proc_cpu_seconds(xvfb_pid), time.time()
-    counted = subprocess.run([framecount, str(seconds)], env=env, capture_output=True, text=True,
+    counted = subprocess.run([framecount, str(seconds), screenshot], env=env, capture_output=True, text=True,
                              stdin=subprocess.DEVNULL).stdout
     cpu1, xcpu1, t1 = proc_cpu_seconds(proc.pid), proc_cpu_seconds(xvfb_pid), time.time()
     peak = proc_peak_mb(proc.pid)
@@ -265,9 +267,6 @@ def measure_game(name, cmd, env, work, framecount, seconds, xvfb_pid, screenshot
     if player:
         player.stop.set()
         player.join()
-    if screenshot and shutil.which("import"):
-        subprocess.run(["import", "-window", "root", screenshot], env=env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     proc.send_signal(signal.SIGTERM)
     try:
         proc.wait(timeout=10)
@@ -282,7 +281,8 @@ def measure_game(name, cmd, env, work, framecount, seconds, xvfb_pid, screenshot
     xcpu = xcpu1 - xcpu0
     pixels = window[1] * window[2]
     result.update({
-        "window": "%dx%d" % (window[1], window[2]), "pixels": pixels, "wall": wall, "cpu": cpu, "xcpu": xcpu,
+        "window": "%dx%d" % (window[1], window[2]), "pixels": pixels, "at": [window[3], window[4]],
+        "screenshot": screenshot, "wall": wall, "cpu": cpu, "xcpu": xcpu,
         "cpu_per_min": cpu * 60 / wall, "xcpu_per_min": xcpu * 60 / wall, "frames": frames,
         "fps": frames / wall if wall else 0, "peak_mb": peak, "alive": alive,
         "ns_per_pixel_frame": cpu * 1e9 / (pixels * frames) if frames else None,
@@ -318,7 +318,7 @@ def run_games(game, framecount, work, env, seconds):
                 continue
             shown = ["wingstorm" if c == game else "DIR" if c == save else c for c in cmd]
             results.append(measure_game(name, cmd, genv, work, framecount, seconds, xvfb.pid,
-                                        os.path.join(work, name + ".png"), shown))
+                                        os.path.join(work, name + ".ppm"), shown))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -350,6 +350,29 @@ def plot(scaling, path):
     ax.legend()
     fig.tight_layout()
     fig.savefig(path)
+
+
+def picture_games(games, path):
+    """The three windows as the screen showed them when their measurement ended, side by side."""
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    from PIL import Image
+    shown = [r for r in games if r.get("screenshot") and os.path.exists(r["screenshot"])]
+    if not shown:
+        return False
+    fig, axes = plt.subplots(1, len(shown), figsize=(4 * len(shown), 4.4), dpi=100,
+                             gridspec_kw={"width_ratios": [r["pixels"] / int(r["window"].split("x")[1]) ** 2
+                                                           for r in shown]})
+    for ax, r in zip(axes if len(shown) > 1 else [axes], shown):
+        w, h = (int(v) for v in r["window"].split("x"))
+        x, y = r["at"]
+        ax.imshow(Image.open(r["screenshot"]).crop((x, y, x + w, y + h)))
+        ax.set_title("%s, %s" % (r["name"], r["window"]))
+        ax.axis("off")
+    fig.tight_layout()
+    fig.savefig(path)
+    return True
 
 
 def allocation_rows(benches):
@@ -516,6 +539,11 @@ def section_peers(w, ctx):
       "every game is counted the same way. Peak memory is the process's peak resident set (VmHWM)."
       % (ctx["display"], SCREEN, ctx["seconds"], WARMUP_SECONDS))
     w("")
+    if ctx.get("games_picture"):
+        w("The screen at the end of each game's measurement:")
+        w("")
+        w("![the three games at the end of their measurement](%s)" % ctx["games_picture"])
+        w("")
     w("| game | window | frames shown | fps | CPU s per minute | X server CPU s per minute | "
       "CPU ns per pixel-frame | with X server | peak MB |")
     w("|---|---|---|---|---|---|---|---|---|")
@@ -544,7 +572,7 @@ def section_soak(w, ctx):
     w("## One-hour soak")
     w("")
     if ctx["soak"]:
-        w("From `bench/soak-figures.md` (written by `scripts/soak`, not rerun here):")
+        w("From `bench/soak-figures.md` (an hour of game time under `scripts/soak`, run apart from this report):")
         w("")
         w(ctx["soak"].strip())
     else:
@@ -613,10 +641,8 @@ def measure(args, work):
     callgrind = run_callgrind(bench, work, env)
     pilot = run_pilot_battle(game, work, env)
     games, display = run_games(game, args.framecount, work, env, args.seconds)
-    soak_path = os.path.join(args.root, "bench", "soak-figures.md")
-    soak = open(soak_path).read() if os.path.exists(soak_path) else None
     return {"benches": benches, "callgrind": callgrind, "pilot": pilot, "games": games, "display": display,
-            "seconds": args.seconds, "soak": soak, "root": args.root, "load": load, "cores": os.cpu_count(),
+            "seconds": args.seconds, "root": args.root, "load": load, "cores": os.cpu_count(),
             "cpu": cpu_name(), "plot": PLOT_NAME,
             "date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")}
 
@@ -641,11 +667,16 @@ def main():
         ctx = measure(args, work)
         with open(figures, "w") as f:
             json.dump(ctx, f, indent=1)
+    # The hour's soak is run apart (scripts/soak); its figures are quoted as they stand.
+    soak_path = os.path.join(args.root, "bench", "soak-figures.md")
+    ctx["soak"] = open(soak_path).read() if os.path.exists(soak_path) else None
     scaling = sorted((b for n, b in ctx["benches"].items() if n.startswith("BM_SpriteScaling/")),
                      key=lambda b: b["sprites"])
     plot(scaling, os.path.join(args.root, "bench", PLOT_NAME))
+    ctx["games_picture"] = GAMES_PICTURE if picture_games(ctx["games"], os.path.join(args.root, "bench",
+                                                                                      GAMES_PICTURE)) else None
     write_report(os.path.join(args.root, "bench", "README.md"), ctx)
-    log("wrote bench/README.md and bench/%s" % PLOT_NAME)
+    log("wrote bench/README.md, bench/%s and bench/%s" % (PLOT_NAME, GAMES_PICTURE))
 
 
 if __name__ == "__main__":
