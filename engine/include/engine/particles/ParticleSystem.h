@@ -218,7 +218,7 @@ private:
     FourFloats* group(unsigned g) { return groups_.data() + size_t(g) * kQuantities; }
     const FourFloats* group(unsigned g) const { return groups_.data() + size_t(g) * kQuantities; }
     /// One particle's value of quantity `q`.
-    float& at(unsigned slot, unsigned q) { return group(slot / 4)[q][slot % 4]; }
+    float& at(unsigned slot, unsigned q) { return reinterpret_cast<float*>(group(slot / 4) + q)[slot % 4]; }
     /// Room for `count` particles; the first ones alive now are kept.
     void resizeGroups(unsigned count);
     /// Writes a newborn particle into slot `slot`.
