@@ -61,6 +61,10 @@ constexpr std::size_t kCrowdShips = 4, kCrowdBullets = 40;
 constexpr std::size_t kSuperShips = 2;
 // The finger stays this far inside the screen.
 constexpr float kFingerInset = 1;
+// Frames the finger drags without the plane following before it lifts and
+// grips again (a finger that came down while the super attack held the plane).
+constexpr int kUnfollowedFrames = 20;
+constexpr float kStillPlane = 0.01f;
 // Other places a finger may grip when a button lies over the plane.
 const Vec2 kGripOffsets[] = {{0, -70}, {0, 70}, {-70, 0}, {70, 0}};
 const Vec2 kGripFallbacks[] = {{kDesignWidth / 2, kDesignHeight / 2}, {kDesignWidth / 2, kDesignHeight / 4}};
@@ -422,6 +426,11 @@ void Pilot::steer()
     Vec2 target = steering_.choose(view);
     if (!fingerDown_) {
         send(InputEvent::touch(Kind::Down, gripPoint()));
+        unfollowed_ = 0;
+        return;
+    }
+    if (!planeFollows(view.plane)) {
+        liftNow();
         return;
     }
     Vec2 move = target - view.plane;
@@ -436,6 +445,19 @@ void Pilot::steer()
         return;
     }
     send(InputEvent::touch(Kind::Move, next));
+    dragFrom_ = view.plane;
+    dragged_ = true;
+}
+
+bool Pilot::planeFollows(Vec2 plane)
+{
+    // Small drags add up before the plane moves, so only a long stillness counts.
+    bool still = dragged_ && plane.distance(dragFrom_) < kStillPlane;
+    dragged_ = false;
+    unfollowed_ = still ? unfollowed_ + 1 : 0;
+    if (unfollowed_ < kUnfollowedFrames) return true;
+    unfollowed_ = 0;
+    return false;
 }
 
 Vec2 Pilot::gripPoint() const

@@ -65,6 +65,7 @@ private:
     bool useCharges();
     bool buySuperAttack();
     void steer();
+    bool planeFollows(engine::Vec2 plane);
     engine::Vec2 gripPoint() const;
 
     InputSink* sink_ = nullptr; // during step()
@@ -86,4 +87,7 @@ private:
     bool listScrolled_ = false;
     bool triedWithoutCoins_ = false; // asked for the super attack without the coins, this battle
     bool careless_ = false;          // this battle is played with the eyes often off the plane
+    bool dragged_ = false;           // the last frame's drag moved the finger
+    engine::Vec2 dragFrom_;          // where the plane was then
+    int unfollowed_ = 0;             // drags in a row the plane did not follow
 };
