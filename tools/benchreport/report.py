@@ -102,6 +102,10 @@ def run_callgrind(bench, work, env):
             runs = json.load(f)["benchmarks"]
         units = runs[-1].get(counter) if runs else None
         total = callgrind_total(out)
+        if not total:
+            # The counted sections toggle collection only when valgrind's header was there at build time.
+            log("callgrind counted nothing for %s: was the benchmark built before valgrind was installed? "
+                "Touch bench/CoreBenchSupport.h and run again" % label)
         per = total / units if total and units else None
         results.append({"label": label, "bench": runs[-1]["name"] if runs else pattern, "instructions": total,
                         "units": units, "per": per})
