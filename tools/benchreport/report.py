@@ -578,7 +578,8 @@ def section_soak(w, ctx):
     if ctx["soak"]:
         w("From `bench/soak-figures.md` (an hour of game time under `scripts/soak`, run apart from this report):")
         w("")
-        w(ctx["soak"].strip())
+        # Its headings sit under this section's.
+        w("\n".join("##" + line if line.startswith("#") else line for line in ctx["soak"].strip().splitlines()))
     else:
         w("Pending: `bench/soak-figures.md` is not there yet (`scripts/soak` writes the hour's figures).")
     w("")
