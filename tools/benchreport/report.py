@@ -128,17 +128,30 @@ def parse_stats(text):
     return stats
 
 
+def status_text(status):
+    if status < 0:
+        return "killed by %s" % signal.Signals(-status).name
+    return "exit status %d" % status
+
+
 def run_pilot_battle(game, work, env):
+    """The pilot battle, headless; a run that fails is kept in the record and tried once more."""
     log("a pilot battle, headless, %d frames" % PILOT_BATTLE_FRAMES)
-    save = tempfile.mkdtemp(prefix="save-", dir=work)
-    cmd = [game, "--autoplay", "--battle", "0", "--skip-help", "--headless", "--stats", "--mute",
-           "--seed", "1", "--frames", str(PILOT_BATTLE_FRAMES), "--save-dir", save]
-    p = subprocess.run(cmd, env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL)
-    if p.returncode != 0:
-        log("pilot battle exited with status %d" % p.returncode)
-    shown = ["wingstorm" if c == game else "DIR" if c == save else c for c in cmd]
-    return {"cmd": " ".join(shown), "stats": parse_stats(p.stdout),
-            "status": p.returncode}
+    failures = []
+    for attempt in range(2):
+        save = tempfile.mkdtemp(prefix="save-", dir=work)
+        cmd = [game, "--autoplay", "--battle", "0", "--skip-help", "--headless", "--stats", "--mute",
+               "--seed", "1", "--frames", str(PILOT_BATTLE_FRAMES), "--save-dir", save]
+        p = subprocess.run(cmd, env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL)
+        shown = ["wingstorm" if c == game else "DIR" if c == save else c for c in cmd]
+        if p.returncode == 0:
+            break
+        log("the pilot battle ended: %s" % status_text(p.returncode))
+        failures.append(status_text(p.returncode))
+        with open(os.path.join(work, "pilot-failure.%d.txt" % attempt), "w") as f:
+            f.write(p.stdout + p.stderr)
+    return {"cmd": " ".join(shown), "stats": parse_stats(p.stdout) if p.returncode == 0 else {},
+            "status": p.returncode, "failures": failures}
 
 
 # ---- the games in one X display -------------------------------------------
@@ -514,6 +527,10 @@ def section_pilot(w, ctx):
       "from the first frame of a battle for two minutes of game time (revives, losses and play again "
       "included when they come)." % pilot["cmd"])
     w("")
+    for n, failure in enumerate(pilot.get("failures", [])):
+        w("**Attempt %d of this command failed: %s** (a crash of the game, kept in the record; the game's "
+          "output is in `build/bench-report/pilot-failure.%d.txt`)." % (n + 1, failure, n))
+        w("")
     w("| | median | p99 | max |")
     w("|---|---|---|---|")
     for key in ("update ms/frame", "draw ms/frame", "draw calls/frame", "quads/frame"):
