@@ -168,9 +168,15 @@ void BM_Boss_HeaviestFrame(benchmark::State& state)
     double updateUs = 0, drawUs = 0, worstUs = 0, calls = 0, worstCalls = 0, quads = 0, mines = 0, bullets = 0;
     std::size_t allocationsBefore = core_bench::allocationCount();
     long frames = 0;
+    // The library may run this function several times; callgrind counts them all.
+    static double countedFrames = 0;
     for (auto _ : state) {
         keepFiring();
-        battle.frame(kFrame);
+        {
+            core_bench::CountedSection counted;
+            battle.frame(kFrame);
+        }
+        ++countedFrames;
         double u = director.lastUpdateSeconds() * 1e6, d = director.lastDrawSeconds() * 1e6;
         updateUs += u;
         drawUs += d;
@@ -199,6 +205,8 @@ void BM_Boss_HeaviestFrame(benchmark::State& state)
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(core_bench::allocationCount() -
                                                                      allocationsBefore) / static_cast<double>(frames)
                                                 : 0;
+    // Under callgrind (--collect-atstart=no): counted instructions / frames = instructions per frame.
+    state.counters["frames"] = countedFrames;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "support/AllocationCounter.h"
 
 namespace engine {
 class Renderer;
@@ -35,7 +36,7 @@ struct CountedSection {
 
 /// Heap allocations so far in this process: every malloc, calloc, realloc and
 /// aligned allocation, whoever makes it (operator new and SDL included).
-std::size_t allocationCount();
+inline std::size_t allocationCount() { return testing_support::allocationCount(); }
 
 // Passes everything to another backend and, while asked to, keeps a copy of
 // the geometry of each draw call (what the renderer hands over).

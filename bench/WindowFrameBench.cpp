@@ -36,8 +36,10 @@ using namespace engine;
 namespace {
 
 constexpr int kDesignW = 480, kDesignH = 800;
-// The hero flies in and the scroll reaches its cruising speed.
-constexpr int kSettleFrames = 180;
+// The hero flies in, the scroll reaches its cruising speed and every effect
+// of the opening has been shown once (its particle file read), so the
+// measured frames are steady ones.
+constexpr int kSettleFrames = 600;
 constexpr float kFrameSeconds = 1.0f / 60;
 
 double residentMegabytes()

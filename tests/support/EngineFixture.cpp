@@ -5,6 +5,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/app/Director.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture2D.h"
@@ -28,6 +29,9 @@ void EngineTest::SetUp()
         offscreen_.reset(engine::SdlRenderBackend::createOffscreen(480, 800));
         ASSERT_NE(offscreen_, nullptr) << "no offscreen renderer";
         backend = offscreen_.get();
+    } else if (kind_ == Backend::Null) {
+        null_ = std::make_unique<engine::NullRenderBackend>(480, 800);
+        backend = null_.get();
     } else {
         recording_ = std::make_unique<RecordingBackend>();
         backend = recording_.get();
@@ -60,6 +64,7 @@ void EngineTest::TearDown()
     }
     offscreen_.reset();
     recording_.reset();
+    null_.reset();
 }
 
 engine::Scene* EngineTest::startScene()

@@ -25,7 +25,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // every cache and checks that no engine object outlived the test.
 class EngineTest : public ::testing::Test {
 protected:
-    enum class Backend { Recording, Offscreen };
+    // Null draws nothing and keeps nothing: for counting what the logic itself does.
+    enum class Backend { Recording, Offscreen, Null };
 
     explicit EngineTest(Backend kind = Backend::Recording);
     ~EngineTest() override;
@@ -50,6 +51,7 @@ private:
     Backend kind_;
     std::unique_ptr<RecordingBackend> recording_;
     std::unique_ptr<engine::SdlRenderBackend> offscreen_;
+    std::unique_ptr<engine::RenderBackend> null_;
     std::unique_ptr<engine::Renderer> renderer_;
     long liveAtStart_ = 0;
 };
