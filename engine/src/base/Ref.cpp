@@ -45,9 +45,7 @@ void Ref::operator delete(void* object, std::size_t size) { BlockPool::shared().
 
 void* Ref::operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
 
-void Ref::operator delete(void* object, std::size_t size, std::align_val_t alignment)
-{
-    ::operator delete(object, size, alignment);
-}
+// The global form without the size: Clang offers sized deallocation only when asked to.
+void Ref::operator delete(void* object, std::size_t, std::align_val_t alignment) { ::operator delete(object, alignment); }
 
 } // namespace engine
