@@ -1,0 +1,64 @@
+#pragma once
+// The pixels our software rasteriser works on. The framebuffer is 32-bit
+// 0xXXRRGGBB, the layout of a desktop window's framebuffer (X11 at depth 24,
+// SDL's dummy display), so a finished frame goes to the window unconverted.
+// Textures use the same layout with alpha in the top byte, premultiplied, so
+// blending is a multiply-add per channel and a transparent texel is 0.
+#include <cstdint>
+#include <vector>
+
+namespace engine::raster {
+
+/// Full alpha in the top byte: every framebuffer pixel carries it (the display ignores it).
+constexpr uint32_t kOpaqueBits = 0xFF000000u;
+
+/// A texture in premultiplied 0xAARRGGBB texels, rows top to bottom.
+struct Texture {
+    int width = 0, height = 0;
+    bool uniform = false; // every texel the same (the white texture, solid pictures): drawn as a fill
+    std::vector<uint32_t> texels;
+};
+
+/// Where a batch draws: pixel rows of `pitch` pixels, and the clip rectangle
+/// (already inside the frame), half-open.
+struct Target {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0, height = 0;
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+};
+
+/// Each of the four bytes of `p` times `k` (0..256) / 256, truncated.
+inline uint32_t scaleBytes(uint32_t p, uint32_t k)
+{
+    uint32_t rb = (((p & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu;
+    uint32_t ag = (((p >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+/// A premultiplied texel over `dst`: src + dst * (1 - src alpha).
+inline uint32_t over(uint32_t dst, uint32_t src)
+{
+    return src + scaleBytes(dst, 256 - (src >> 24));
+}
+
+/// Adds the colour channels of `src` to `dst`, each stopping at 255.
+inline uint32_t addSaturated(uint32_t dst, uint32_t src)
+{
+    uint32_t rb = (dst & 0x00FF00FFu) + (src & 0x00FF00FFu);
+    uint32_t g = (dst & 0x0000FF00u) + (src & 0x0000FF00u);
+    // A lane that carried into the bit above it fills with ones.
+    uint32_t rbCarry = rb & 0x01000100u, gCarry = g & 0x00010000u;
+    rb = (rb | (rbCarry - (rbCarry >> 8))) & 0x00FF00FFu;
+    g = (g | (gCarry - (gCarry >> 8))) & 0x0000FF00u;
+    return kOpaqueBits | rb | g;
+}
+
+/// Straight RGBA bytes to one premultiplied texel.
+inline uint32_t premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return static_cast<uint32_t>(a) << 24 | mul(r) << 16 | mul(g) << 8 | mul(b);
+}
+
+} // namespace engine::raster
