@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "render/RasterGeometry.h"
@@ -27,16 +28,17 @@ const raster::Texture& whiteTexture()
     return white;
 }
 
-/// True when the surface's pixels are ours as they are: 32 bits, red, green, blue from the top.
+/// True when the surface's pixels are ours as they are: 32 bits, red, green, blue from the top, the
+/// top byte unused (our framebuffer leaves it undefined).
 bool drawableAsIs(const SDL_Surface* s)
 {
     const SDL_PixelFormat* f = s->format;
     return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu &&
-           s->pitch % 4 == 0;
+           f->Amask == 0 && s->pitch % 4 == 0;
 }
 } // namespace
 
-RasterBackend::RasterBackend() : target_(std::make_unique<raster::Target>()) {}
+RasterBackend::RasterBackend() : frame_(std::make_unique<raster::Frame>()) {}
 
 RasterBackend::~RasterBackend() = default;
 
@@ -47,9 +49,9 @@ RasterBackend* RasterBackend::createOffscreen(int width, int height)
         return nullptr;
     }
     auto* backend = new RasterBackend();
-    backend->own_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), raster::kOpaqueBits);
-    raster::Target& t = *backend->target_;
-    t.pixels = backend->own_.data();
+    backend->frame_->own.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    raster::Target& t = backend->frame_->target;
+    t.pixels = backend->frame_->own.data();
     t.pitch = t.width = width;
     t.height = height;
     backend->applyClip();
@@ -77,7 +79,7 @@ RasterBackend* RasterBackend::createForWindow(SDL_Window* window, const std::str
 bool RasterBackend::attachWindow()
 {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
-    raster::Target& t = *target_;
+    raster::Target& t = frame_->target;
     if (!s || !sizeAllowed(s->w, s->h)) {
         surface_ = nullptr;
         t.pixels = nullptr;
@@ -92,11 +94,11 @@ bool RasterBackend::attachWindow()
     surface_ = s;
     convert_ = !drawableAsIs(s);
     if (convert_) {
-        own_.assign(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h), raster::kOpaqueBits);
-        t.pixels = own_.data();
+        frame_->own.assign(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h), 0u);
+        t.pixels = frame_->own.data();
         t.pitch = s->w;
     } else {
-        std::vector<uint32_t>().swap(own_);
+        raster::PixelStore().swap(frame_->own);
         t.pixels = static_cast<uint32_t*>(s->pixels);
         t.pitch = s->pitch / 4;
     }
@@ -132,24 +134,41 @@ void RasterBackend::destroyTexture(BackendTexture texture) { delete static_cast<
 void RasterBackend::beginFrame(Color4B clear)
 {
     if (window_) attachWindow();
-    raster::Target& t = *target_;
+    // Left until the first draw: a full-screen background copied there covers it anyway.
+    clearPending_ = true;
+    clearColour_ = static_cast<uint32_t>(clear.r) << 16 | static_cast<uint32_t>(clear.g) << 8 | clear.b;
+}
+
+void RasterBackend::clearNow()
+{
+    clearPending_ = false;
+    raster::Target& t = frame_->target;
     if (!t.pixels) return;
-    const uint32_t c = raster::kOpaqueBits | static_cast<uint32_t>(clear.r) << 16 | static_cast<uint32_t>(clear.g) << 8 |
-                       clear.b;
-    for (int y = 0; y < t.height; ++y) std::fill_n(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch, t.width, c);
+    for (int y = 0; y < t.height; ++y) {
+        uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        if (clearColour_ == 0) std::memset(row, 0, static_cast<std::size_t>(t.width) * sizeof(uint32_t));
+        else std::fill_n(row, t.width, clearColour_);
+    }
 }
 
 void RasterBackend::drawGeometry(BackendTexture texture, BlendMode mode, const RenderVertex* vertices,
                                  int vertexCount, const int* indices, int indexCount)
 {
+    if (clearPending_) {
+        const bool covered = mode == BlendMode::None &&
+                             raster::coversTarget(frame_->target, vertices, vertexCount, indices, indexCount);
+        if (covered) clearPending_ = false;
+        else clearNow();
+    }
     const raster::Texture& tex = texture ? *static_cast<const raster::Texture*>(texture) : whiteTexture();
-    raster::drawTriangles(*target_, tex, mode, vertices, vertexCount, indices, indexCount);
+    raster::drawTriangles(frame_->target, tex, mode, vertices, vertexCount, indices, indexCount);
 }
 
 void RasterBackend::endFrame()
 {
-    if (!window_ || !surface_ || !target_->pixels) return;
-    const raster::Target& t = *target_;
+    if (clearPending_) clearNow();
+    if (!window_ || !surface_ || !frame_->target.pixels) return;
+    const raster::Target& t = frame_->target;
     if (convert_ && SDL_ConvertPixels(t.width, t.height, kFrameFormat, t.pixels, t.pitch * 4, surface_->format->format,
                                       surface_->pixels, surface_->pitch) != 0) {
         log("renderer: cannot convert the frame for the window: %s", SDL_GetError());
@@ -167,8 +186,8 @@ void RasterBackend::outputSize(int& width, int& height) const
         SDL_GetWindowSizeInPixels(window_, &width, &height);
         return;
     }
-    width = target_->width;
-    height = target_->height;
+    width = frame_->target.width;
+    height = frame_->target.height;
 }
 
 void RasterBackend::setClipRect(bool enabled, int x, int y, int width, int height)
@@ -183,7 +202,7 @@ void RasterBackend::setClipRect(bool enabled, int x, int y, int width, int heigh
 
 void RasterBackend::applyClip()
 {
-    raster::Target& t = *target_;
+    raster::Target& t = frame_->target;
     t.clipX0 = 0;
     t.clipY0 = 0;
     t.clipX1 = t.width;
@@ -197,7 +216,8 @@ void RasterBackend::applyClip()
 
 bool RasterBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
 {
-    const raster::Target& t = *target_;
+    if (clearPending_) clearNow();
+    const raster::Target& t = frame_->target;
     width = t.width;
     height = t.height;
     if (!t.pixels) return false;

@@ -11,8 +11,10 @@ namespace engine::raster {
 
 namespace {
 
-// Coordinates are held inside this range before they become pixel numbers.
+// Far beyond any frame: where a row's span starts out before its edges bound it.
 constexpr double kFar = 1e7;
+// Values are held inside this range before they become 32-bit integers.
+constexpr double kIntRange = 2e9;
 // Texel coordinates this close to a whole texel are taken to be on it: atlas
 // frames lie on texel edges, and u = 7 / 23 in single precision, times 23,
 // falls just short of 7.
@@ -25,16 +27,27 @@ constexpr double kParallelogramSlack = 1e-3;
 constexpr double kFixedOne = 65536.0;
 constexpr int32_t kOneTexel = 65536;
 
+// Rounding without the C library's calls (no SSE4.1 rounding in the baseline
+// instruction set), values held inside the 32-bit range first.
 int ceilToInt(double v)
 {
-    v = std::clamp(v, -kFar, kFar);
+    v = std::clamp(v, -kIntRange, kIntRange);
     int i = static_cast<int>(v);
     return i + (v > i ? 1 : 0);
 }
 
+int floorToInt(double v)
+{
+    v = std::clamp(v, -kIntRange, kIntRange);
+    int i = static_cast<int>(v);
+    return i - (v < i ? 1 : 0);
+}
+
+int32_t nearestFixed(double texels) { return floorToInt(texels * kFixedOne + 0.5); }
+
 double snapped(double texel)
 {
-    double whole = std::round(texel);
+    double whole = floorToInt(texel + 0.5);
     return std::fabs(texel - whole) < kSnap ? whole : texel;
 }
 
@@ -160,7 +173,7 @@ struct Mapping {
 };
 
 /// The first fixed-point value at or above `texel`.
-int32_t fixedCeil(double texel) { return static_cast<int32_t>(std::ceil(texel * kFixedOne)); }
+int32_t fixedCeil(double texel) { return ceilToInt(texel * kFixedOne); }
 
 /// Sets the bounds [lo, hi] of the texels strictly before the far edge, inside the texture.
 void texelBounds(double minTexel, double maxTexel, int size, int32_t& lo, int32_t& hi)
@@ -195,8 +208,8 @@ bool makeMapping(const Point& a, const Point& b, const Point& c, const Point* co
     }
     texelBounds(uMin, uMax, tex.width, m.uLo, m.uHi);
     texelBounds(vMin, vMax, tex.height, m.vLo, m.vHi);
-    m.du = static_cast<int32_t>(std::lround(m.dudx * kFixedOne));
-    m.dv = static_cast<int32_t>(std::lround(m.dvdx * kFixedOne));
+    m.du = nearestFixed(m.dudx);
+    m.dv = nearestFixed(m.dvdx);
     return true;
 }
 
@@ -224,36 +237,74 @@ Reading readingFor(const Texture& tex, const Mapping& m)
     return m.du == kOneTexel ? Reading::Direct : Reading::Row;
 }
 
+/// A rectangle with upright edges and its texture along them (no turn), as most sprites are.
+bool isUpright(const Shape& s, const Mapping& m)
+{
+    return s.lowerCount == 1 && s.upperCount == 1 && s.lower[0].dxdy == 0 && s.upper[0].dxdy == 0 && m.dudy == 0 &&
+           m.dvdx == 0;
+}
+
+/// An upright rectangle: every row the same span and steps, only the texture row moves on.
+template <class Blend, class Mod>
+void drawUpright(const Target& t, const Shape& s, const Mapping& m, const Texture& tex, Reading reading, Mod mod)
+{
+    const int y0 = std::max(s.row0, t.clipY0), y1 = std::min(s.row1, t.clipY1);
+    int xs = 0, xe = 0;
+    s.span(y0, xs, xe);
+    xs = std::max(xs, t.clipX0);
+    xe = std::min(xe, t.clipX1);
+    if (y0 >= y1 || xs >= xe) return;
+    const int n = xe - xs, rows = y1 - y0;
+    uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch + xs;
+    if (reading == Reading::Fill) {
+        const Constant c{mod(tex.texels[0])};
+        for (int y = y0; y < y1; ++y, d += t.pitch) span<Blend>(d, n, c, White{});
+        return;
+    }
+    const RowStart r = m.start(xs, y0, n);
+    int32_t v = r.v, dv = nearestFixed(m.dvdy);
+    if (rows > 1) keepInside(v, dv, rows, m.vLo, m.vHi);
+    const uint32_t* texels = tex.texels.data();
+    for (int y = y0; y < y1; ++y, d += t.pitch, v += dv) {
+        const uint32_t* row = texels + static_cast<std::ptrdiff_t>(v >> 16) * tex.width;
+        if (r.du == kOneTexel) span<Blend>(d, n, Straight{row + (r.u >> 16)}, mod);
+        else span<Blend>(d, n, Stepped{row, r.u, r.du}, mod);
+    }
+}
+
 template <class Blend, class Mod>
 void drawShape(const Target& t, const Shape& s, const Mapping& m, const Texture& tex, Reading reading, Mod mod)
 {
-    using S = Spans<Blend, Mod>;
+    if (reading != Reading::Affine && isUpright(s, m)) {
+        drawUpright<Blend>(t, s, m, tex, reading, mod);
+        return;
+    }
     const uint32_t* texels = tex.texels.data();
     const int pitch = tex.width;
     switch (reading) {
     case Reading::Fill: {
-        const uint32_t c = mod(texels[0]);
-        forEachSpan(t, s, [&](uint32_t* d, int, int n, int) { Spans<Blend, White>::fill(d, n, c); });
+        const Constant c{mod(texels[0])};
+        forEachSpan(t, s, [&](uint32_t* d, int, int n, int) { span<Blend>(d, n, c, White{}); });
         break;
     }
     case Reading::Direct:
         forEachSpan(t, s, [&](uint32_t* d, int x, int n, int y) {
             RowStart r = m.start(x, y, n);
             const uint32_t* row = texels + static_cast<std::ptrdiff_t>(r.v >> 16) * pitch;
-            if (r.du == kOneTexel) S::direct(d, n, row + (r.u >> 16), mod);
-            else S::row(d, n, row, r.u, r.du, mod);
+            if (r.du == kOneTexel) span<Blend>(d, n, Straight{row + (r.u >> 16)}, mod);
+            else span<Blend>(d, n, Stepped{row, r.u, r.du}, mod);
         });
         break;
     case Reading::Row:
         forEachSpan(t, s, [&](uint32_t* d, int x, int n, int y) {
             RowStart r = m.start(x, y, n);
-            S::row(d, n, texels + static_cast<std::ptrdiff_t>(r.v >> 16) * pitch, r.u, r.du, mod);
+            span<Blend>(d, n, Stepped{texels + static_cast<std::ptrdiff_t>(r.v >> 16) * pitch, r.u, r.du}, mod);
         });
         break;
     case Reading::Affine:
         forEachSpan(t, s, [&](uint32_t* d, int x, int n, int y) {
             RowStart r = m.start(x, y, n);
-            S::affine(d, n, texels, pitch, r.u, r.v, r.du, r.dv, mod);
+            span<Blend>(d, n, Walked{texels, pitch, r.u, r.v, r.du, r.dv}, mod);
         });
         break;
     }
@@ -397,7 +448,38 @@ void reportBadGeometry()
     log("renderer: skipped triangles with indices outside their vertices or coordinates that are not numbers");
 }
 
+// How many rectangles coversTarget looks at: full-screen backgrounds come in one or two.
+constexpr int kMaxCoveringRectangles = 8;
+
 } // namespace
+
+bool coversTarget(const Target& t, const RenderVertex* v, int vertexCount, const int* indices, int indexCount)
+{
+    if (t.clipX0 > 0 || t.clipY0 > 0 || t.clipX1 < t.width || t.clipY1 < t.height) return false;
+    int rows[kMaxCoveringRectangles][2];
+    int count = 0;
+    for (int i = 0; i + 6 <= indexCount && count < kMaxCoveringRectangles; i += 6) {
+        const int* q = indices + i;
+        if (!validIndices(q, 6, v, vertexCount) || q[3] != q[2] || q[4] != q[1]) continue;
+        const RenderVertex &a = v[q[0]], &b = v[q[1]], &c = v[q[2]], &d = v[q[5]];
+        if (a.y != b.y || c.y != d.y || a.x != c.x || b.x != d.x) continue;
+        const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+        if (ceilToInt(left - 0.5) > 0 || ceilToInt(right - 0.5) < t.width) continue;
+        rows[count][0] = ceilToInt(std::min(a.y, c.y) - 0.5);
+        rows[count][1] = ceilToInt(std::max(a.y, c.y) - 0.5);
+        ++count;
+    }
+    int covered = 0; // rows [0, covered) are covered
+    for (bool grew = true; grew && covered < t.height;) {
+        grew = false;
+        for (int k = 0; k < count; ++k)
+            if (rows[k][0] <= covered && rows[k][1] > covered) {
+                covered = rows[k][1];
+                grew = true;
+            }
+    }
+    return covered >= t.height;
+}
 
 void drawTriangles(const Target& target, const Texture& texture, BlendMode mode, const RenderVertex* v,
                    int vertexCount, const int* indices, int indexCount)

@@ -21,4 +21,9 @@ namespace engine::raster {
 void drawTriangles(const Target& target, const Texture& texture, BlendMode mode, const RenderVertex* vertices,
                    int vertexCount, const int* indices, int indexCount);
 
+/// True when the triangle list is upright rectangles that together cover every pixel of the target
+/// (and no clip narrows it): drawn as an opaque copy, it leaves nothing of what was there before.
+bool coversTarget(const Target& target, const RenderVertex* vertices, int vertexCount, const int* indices,
+                  int indexCount);
+
 } // namespace engine::raster

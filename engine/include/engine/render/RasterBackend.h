@@ -12,7 +12,7 @@ struct SDL_Window;
 namespace engine {
 
 namespace raster {
-struct Target;
+struct Frame;
 }
 
 // Our own software rasteriser: draws the renderer's quads on the CPU into a
@@ -55,12 +55,15 @@ private:
     bool attachWindow();
     /// The clip rectangle inside the current frame.
     void applyClip();
+    /// Fills the frame with the clear colour asked for at its start.
+    void clearNow();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // the window's framebuffer
-    bool convert_ = false;           // its layout is not ours: drawn into own_ and converted at the frame's end
-    std::vector<uint32_t> own_;      // the offscreen frame, or the one converted for the window
-    std::unique_ptr<raster::Target> target_;
+    bool convert_ = false;           // its layout is not ours: drawn apart and converted at the frame's end
+    std::unique_ptr<raster::Frame> frame_;
+    bool clearPending_ = false;
+    uint32_t clearColour_ = 0;
     bool clipped_ = false;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
     std::string description_;
