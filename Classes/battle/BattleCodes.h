@@ -49,6 +49,7 @@ constexpr int kLast = 101;         // kinds above it are ignored
 namespace item {
 constexpr int kCoin = 0;
 constexpr int kPower = 1;
+constexpr int kRecordNotice = 2; // never dropped: the HUD asks for it on a new best score
 constexpr int kCombo = 3;
 constexpr int kRepair = 4;
 constexpr int kShield = 5;

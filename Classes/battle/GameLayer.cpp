@@ -432,32 +432,32 @@ _ActionState GameLayer::getHeroStatus() { return hero ? hero->getActionState() :
 void GameLayer::simpleDPadTouch(int command)
 {
     switch (command) {
-    case 0:
+    case hudCommand::kPause:
         gameStatus = kGamePaused;
         pauseSprite(true);
         break;
-    case 1:
+    case hudCommand::kResume:
         gameStatus = kGamePlaying;
         pauseSprite(false);
         break;
-    case 2:
+    case hudCommand::kQuit:
         recordScore();
         comeToMenu();
         break;
-    case 3:
+    case hudCommand::kHoldCountdown:
         countdownHeld = true;
         break;
-    case 4:
+    case hudCommand::kReleaseCountdown:
         countdownHeld = false;
         break;
-    case 5:
+    case hudCommand::kFreeze:
         pauseSprite(true);
         break;
-    case 6:
+    case hudCommand::kBuySuperAttack:
         buySuperAttack();
         break;
-    case 8:
-        gameSlay(2);
+    case hudCommand::kRecordNotice:
+        gameSlay(item::kRecordNotice);
         break;
     default:
         break;

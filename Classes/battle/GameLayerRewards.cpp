@@ -98,7 +98,7 @@ void GameLayer::collectPickups()
     }
     if (coins == 0) return;
     UserInfo* user = UserInfo::shareUserInfo();
-    user->money += coins;
+    user->addMoney(coins);
     if (hud) hud->updateMenoy(user->money);
 }
 
@@ -123,7 +123,7 @@ void GameLayer::applyItem(int kind)
             if (playerIndex == 2) createAttach(powerLevel, 0);
         }
         break;
-    case 2: // the new-record notice, shown once a battle
+    case item::kRecordNotice: // shown once a battle
         if (recordShown) return;
         recordShown = true;
         break;

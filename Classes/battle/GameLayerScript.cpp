@@ -65,7 +65,7 @@ void GameLayer::formationBookkeeping()
         // The whole formation was destroyed: a bonus, once per formation.
         waveLeft = kWaveUnset;
         UserInfo* user = UserInfo::shareUserInfo();
-        user->money += kWaveBonus;
+        user->addMoney(kWaveBonus);
         if (hud) {
             hud->updateMenoy(user->money);
             hud->showWipedTake();

@@ -1,5 +1,7 @@
 #include "enemies/Robot.h"
 
+#include "battle/BattleCodes.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -280,7 +282,7 @@ void Robot::loseFort(int part)
     Vec2 at = getOrigin() + fort->getPosition();
     FileParticle* smoke = ParticleManger::shareManger()->getParticle(kTurretSmoke);
     if (smoke) smoke->setPosition(at);
-    if (mpartent) mpartent->addHitEffect(at, kHitTurretLost);
+    if (mpartent) mpartent->addHitEffect(at, hit::kTurretLost);
     addEffect(smoke, kTurretSmokeZ);
     fort->removeFromParent();
     fort = nullptr;
@@ -337,7 +339,7 @@ void Robot::spillIntoForts(float o)
 void Robot::toDead()
 {
     if (!alive) return;
-    int kind = sizeType == 0 ? kHitSmallShip : sizeType == 3 ? kHitLargeShip : kHitTurretShip;
+    int kind = sizeType == 0 ? hit::kSmallShipDown : sizeType == 3 ? hit::kThreeTurretShipDown : hit::kTurretShipDown;
     if (mpartent) mpartent->addHitEffect(getPosition(), kind);
     // Kept until the end of the frame: the ship may be dying inside its own hit test.
     retain();

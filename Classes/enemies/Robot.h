@@ -28,11 +28,6 @@ class Robot : public EnemySpriteBase {
 public:
     /// Part numbers.
     static constexpr int kPartBody = -1, kPartLeft = 0, kPartMiddle = 1, kPartRight = 2;
-    /// Hit effects a ship asks for: a turret shot away, and the explosions by size class.
-    static constexpr int kHitTurretLost = 13;
-    static constexpr int kHitSmallShip = 14;   // class 0
-    static constexpr int kHitTurretShip = 15;  // classes 1 and 2
-    static constexpr int kHitLargeShip = 12;   // class 3
     /// Shot kinds of the hero's two broad straight shots, tested with boxes of their own.
     static constexpr int kBroadShot31 = 31, kBroadShot32 = 32;
     /// Turrets re-aim when more than this much time has passed since they last did.

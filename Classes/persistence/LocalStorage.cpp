@@ -8,38 +8,66 @@
 
 namespace {
 
+const char* const kCreateSql = "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);";
+const char* const kReadSql = "SELECT value FROM data WHERE key=?;";
+const char* const kWriteSql = "REPLACE INTO data (key, value) VALUES (?,?);";
+const char* const kDeleteSql = "DELETE FROM data WHERE key=?;";
+
 // One connection for the whole run; the statements are prepared once and
-// reused, so a save costs a bind and a step.
+// reused, so a save costs a bind and a step. Each is reset right after use:
+// an active statement would keep a lock on the file.
 sqlite3* db = nullptr;
 sqlite3_stmt* readStmt = nullptr;
 sqlite3_stmt* writeStmt = nullptr;
 sqlite3_stmt* deleteStmt = nullptr;
 bool opened = false;
+bool tableReady = false;
+int busyTimeoutMs = LocalStorage::kBusyTimeoutMs;
+// The text of the last read, owned here so the statement can be reset at once.
+std::string lastText;
+LocalStorage::ReadResult lastRead = LocalStorage::ReadResult::Absent;
 LocalStorage* instance = nullptr;
 
-bool isFailure(int combined, bool rowIsFine)
-{
-    if (combined == SQLITE_OK || combined == SQLITE_DONE) return false;
-    return !(rowIsFine && combined == SQLITE_ROW);
-}
-
-int createTable()
+bool createTable()
 {
     sqlite3_stmt* create = nullptr;
-    int ok = sqlite3_prepare_v2(db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);", -1,
-                                &create, nullptr);
-    // A statement that failed to prepare is null; stepping it would be a
-    // misuse, so its failure stands for the step as well.
-    ok |= create ? sqlite3_step(create) : SQLITE_MISUSE;
-    ok |= sqlite3_finalize(create);
-    return ok;
+    if (sqlite3_prepare_v2(db, kCreateSql, -1, &create, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(create);
+        return false;
+    }
+    int step = sqlite3_step(create);
+    int finalize = sqlite3_finalize(create);
+    return step == SQLITE_DONE && finalize == SQLITE_OK;
 }
 
-int prepare(const char* sql, sqlite3_stmt** stmt) { return sqlite3_prepare_v2(db, sql, -1, stmt, nullptr); }
-
-int bindText(sqlite3_stmt* stmt, int index, const char* text)
+bool prepare(const char* sql, sqlite3_stmt** stmt)
 {
-    return sqlite3_bind_text(stmt, index, text ? text : "", -1, SQLITE_TRANSIENT);
+    if (*stmt) return true;
+    return db && sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) == SQLITE_OK;
+}
+
+// The table and the statement `sql` needs; a start-up that met a locked or
+// unreadable file tries again here, without a log line of its own.
+bool ready(const char* sql, sqlite3_stmt** stmt)
+{
+    if (!db) return false;
+    if (!tableReady) tableReady = createTable();
+    return tableReady && prepare(sql, stmt);
+}
+
+bool bindText(sqlite3_stmt* stmt, int index, const char* text)
+{
+    return sqlite3_bind_text(stmt, index, text ? text : "", -1, SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+// Steps a write or delete once; true when it finished. The statement is
+// reset whatever happened.
+bool runOnce(sqlite3_stmt* stmt)
+{
+    int step = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return step == SQLITE_DONE;
 }
 
 } // namespace
@@ -56,58 +84,53 @@ void LocalStorage::localStorageInit()
     std::string path = engine::FileUtils::getInstance().getWritablePath() + "save.db";
     int ret = sqlite3_open(path.c_str(), &db);
     if (ret != SQLITE_OK) engine::log("error:%s", sqlite3_errmsg(db));
+    sqlite3_busy_timeout(db, busyTimeoutMs);
 
-    if (isFailure(createTable(), false)) engine::log("Error in CREATE TABLE");
+    tableReady = createTable();
+    if (!tableReady) engine::log("Error in CREATE TABLE");
 
-    int readRet = prepare("SELECT value FROM data WHERE key=?;", &readStmt);
-    int writeRet = prepare("REPLACE INTO data (key, value) VALUES (?,?);", &writeStmt);
-    int deleteRet = prepare("DELETE FROM data WHERE key=?;", &deleteStmt);
-    if (ret != SQLITE_OK || readRet != SQLITE_OK || writeRet != SQLITE_OK || deleteRet != SQLITE_OK)
-        engine::log("Error initializing DB");
+    // Without the table the statements cannot be prepared either; trying would
+    // only wait out another program's lock three more times.
+    bool prepared = tableReady && prepare(kReadSql, &readStmt) && prepare(kWriteSql, &writeStmt) &&
+                    prepare(kDeleteSql, &deleteStmt);
+    if (ret != SQLITE_OK || !prepared) engine::log("Error initializing DB");
 
-    // Marked open even after a failure: the game carries on with its defaults
-    // rather than retrying a database that will not open.
+    // Marked open even after a failure: the connection is not opened again.
     opened = true;
 }
 
 const char* LocalStorage::localStorageGetItem(const char* key)
 {
-    if (!readStmt) {
+    lastRead = ReadResult::Failed;
+    if (!ready(kReadSql, &readStmt) || !bindText(readStmt, 1, key)) {
         engine::log("Error in localStorage.getItem()");
         return nullptr;
     }
-    int ok = sqlite3_reset(readStmt);
-    ok |= bindText(readStmt, 1, key);
     int step = sqlite3_step(readStmt);
-    ok |= step;
-    const char* text = step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(readStmt, 0)) : nullptr;
-    if (isFailure(ok, true)) engine::log("Error in localStorage.getItem()");
-    return text;
+    const unsigned char* text = step == SQLITE_ROW ? sqlite3_column_text(readStmt, 0) : nullptr;
+    if (text) lastText = reinterpret_cast<const char*>(text);
+    sqlite3_reset(readStmt);
+    sqlite3_clear_bindings(readStmt);
+    if (step == SQLITE_ROW && text) lastRead = ReadResult::Found;
+    else if (step == SQLITE_DONE || step == SQLITE_ROW) lastRead = ReadResult::Absent; // no row, or a NULL value
+    else engine::log("Error in localStorage.getItem()");
+    return lastRead == ReadResult::Found ? lastText.c_str() : nullptr;
 }
 
-void LocalStorage::localStorageSetItem(const char* key, const char* value)
+LocalStorage::ReadResult LocalStorage::lastReadResult() const { return lastRead; }
+
+bool LocalStorage::localStorageSetItem(const char* key, const char* value)
 {
-    if (!writeStmt) {
-        engine::log("Error in localStorage.setItem()");
-        return;
-    }
-    int ok = bindText(writeStmt, 1, key);
-    ok |= bindText(writeStmt, 2, value);
-    ok |= sqlite3_step(writeStmt);
-    ok |= sqlite3_reset(writeStmt);
-    if (isFailure(ok, false)) engine::log("Error in localStorage.setItem()");
+    bool ok = ready(kWriteSql, &writeStmt) && bindText(writeStmt, 1, key) && bindText(writeStmt, 2, value) &&
+              runOnce(writeStmt);
+    if (!ok) engine::log("Error in localStorage.setItem()");
+    return ok;
 }
 
 void LocalStorage::localStorageRemoveItem(const char* key)
 {
-    if (!deleteStmt) {
-        engine::log("Error in localStorage.removeItem()");
-        return;
-    }
-    int ok = bindText(deleteStmt, 1, key);
-    ok |= sqlite3_step(deleteStmt);
-    ok |= sqlite3_reset(deleteStmt);
-    if (isFailure(ok, false)) engine::log("Error in localStorage.removeItem()");
+    bool ok = ready(kDeleteSql, &deleteStmt) && bindText(deleteStmt, 1, key) && runOnce(deleteStmt);
+    if (!ok) engine::log("Error in localStorage.removeItem()");
 }
 
 void LocalStorage::localStorageFree()
@@ -119,8 +142,16 @@ void LocalStorage::localStorageFree()
     sqlite3_close(db);
     db = nullptr;
     opened = false;
+    tableReady = false;
+    lastRead = ReadResult::Absent;
     // The caller's pointer dies here; nothing of this object is touched after.
     LocalStorage* self = instance;
     instance = nullptr;
     delete self;
+}
+
+void LocalStorage::setBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs = milliseconds;
+    if (db) sqlite3_busy_timeout(db, milliseconds);
 }

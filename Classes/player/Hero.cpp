@@ -1,5 +1,7 @@
 #include "player/Hero.h"
 
+#include "battle/BattleCodes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -245,7 +247,7 @@ void Hero::beDamage(float amount)
         toDead();
         lifePoints = 0;
     } else {
-        SoundManger::shareManger()->playSound(1, false);
+        SoundManger::shareManger()->playSound(sound::kHeroHurt, false);
     }
 }
 
@@ -256,7 +258,7 @@ void Hero::toDead()
     setVisible(false);
     alive = false;
     if (GameLayer* layer = battle()) {
-        layer->addHitEffect(getPosition(), 101);
+        layer->addHitEffect(getPosition(), hit::kHeroDown);
         layer->gameFinish();
     }
 }

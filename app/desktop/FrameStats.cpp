@@ -1,36 +1,92 @@
 #include "FrameStats.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
-struct Summary {
-    double median, p99, max;
-};
+// Values below this have a bucket each (65 ms in microseconds, or that many
+// draw calls); above it each doubling has kSubBuckets buckets.
+constexpr uint64_t kExactLimit = 1 << 16;
+constexpr int kExactBits = 16;
+constexpr int kSubBits = 10;
+constexpr uint64_t kSubBuckets = 1 << kSubBits;
+// Doublings above the exact range that get buckets (up to 2^56); larger values land in the last.
+constexpr int kOctaves = 40;
+constexpr std::size_t kBucketCount = kExactLimit + kOctaves * kSubBuckets;
+constexpr double kMicrosPerSecond = 1e6;
+constexpr double kMicrosPerMilli = 1e3;
 
-Summary summarise(std::vector<double> v)
+std::size_t bucketOf(uint64_t v)
 {
-    if (v.empty()) return {0, 0, 0};
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5))]; };
-    return {at(0.5), at(0.99), v.back()};
+    if (v < kExactLimit) return static_cast<std::size_t>(v);
+    int top = 63 - __builtin_clzll(v); // the highest set bit, at least kExactBits
+    int octave = std::min(top - kExactBits, kOctaves - 1);
+    uint64_t sub = (v >> (top - kSubBits)) & (kSubBuckets - 1);
+    if (top - kExactBits >= kOctaves) sub = kSubBuckets - 1;
+    return kExactLimit + static_cast<std::size_t>(octave) * kSubBuckets + static_cast<std::size_t>(sub);
+}
+
+// The middle of a bucket's range: exact in the exact range.
+double valueOf(std::size_t bucket)
+{
+    if (bucket < kExactLimit) return static_cast<double>(bucket);
+    std::size_t above = bucket - kExactLimit;
+    int top = static_cast<int>(above / kSubBuckets) + kExactBits;
+    double width = std::ldexp(1.0, top - kSubBits);
+    double low = std::ldexp(1.0, top) + static_cast<double>(above % kSubBuckets) * width;
+    return low + width / 2;
+}
+
+uint64_t wholeNumber(double v)
+{
+    if (!(v > 0)) return 0; // negative and NaN
+    return v >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(std::llround(v));
+}
+
+void printLine(std::FILE* out, const char* label, const FrameStats::Histogram& h, double scale, const char* format)
+{
+    std::fprintf(out, format, label, h.quantile(0.5) / scale, h.quantile(0.99) / scale, h.max() / scale);
 }
 } // namespace
 
+FrameStats::Histogram::Histogram() : buckets_(kBucketCount, 0) {}
+
+void FrameStats::Histogram::add(double value)
+{
+    uint64_t v = wholeNumber(value);
+    uint32_t& bucket = buckets_[bucketOf(v)];
+    if (bucket != UINT32_MAX) ++bucket;
+    ++count_;
+    max_ = std::max(max_, static_cast<double>(v));
+}
+
+double FrameStats::Histogram::quantile(double q) const
+{
+    if (count_ == 0) return 0;
+    // The same rank a sorted list of every value would be read at.
+    uint64_t rank = std::min(count_ - 1, static_cast<uint64_t>(q * static_cast<double>(count_ - 1) + 0.5));
+    uint64_t seen = 0;
+    for (std::size_t i = 0; i < buckets_.size(); ++i) {
+        seen += buckets_[i];
+        if (seen > rank) return std::min(valueOf(i), max_);
+    }
+    return max_;
+}
+
 void FrameStats::add(double updateSeconds, double drawSeconds, int drawCalls, int quads)
 {
-    update_.push_back(updateSeconds * 1000);
-    draw_.push_back(drawSeconds * 1000);
-    calls_.push_back(drawCalls);
-    quads_.push_back(quads);
+    updateMicros_.add(updateSeconds * kMicrosPerSecond);
+    drawMicros_.add(drawSeconds * kMicrosPerSecond);
+    calls_.add(drawCalls);
+    quads_.add(quads);
 }
 
 void FrameStats::print(std::FILE* out) const
 {
-    Summary u = summarise(update_), d = summarise(draw_), c = summarise(calls_), q = summarise(quads_);
     if (!renderer_.empty()) std::fprintf(out, "renderer: %s\n", renderer_.c_str());
-    std::fprintf(out, "frames: %zu\n", update_.size());
-    std::fprintf(out, "update ms/frame: median %.3f p99 %.3f max %.3f\n", u.median, u.p99, u.max);
-    std::fprintf(out, "draw ms/frame: median %.3f p99 %.3f max %.3f\n", d.median, d.p99, d.max);
-    std::fprintf(out, "draw calls/frame: median %.0f p99 %.0f max %.0f\n", c.median, c.p99, c.max);
-    std::fprintf(out, "quads/frame: median %.0f p99 %.0f max %.0f\n", q.median, q.p99, q.max);
+    std::fprintf(out, "frames: %llu\n", static_cast<unsigned long long>(updateMicros_.count()));
+    printLine(out, "update ms/frame", updateMicros_, kMicrosPerMilli, "%s: median %.3f p99 %.3f max %.3f\n");
+    printLine(out, "draw ms/frame", drawMicros_, kMicrosPerMilli, "%s: median %.3f p99 %.3f max %.3f\n");
+    printLine(out, "draw calls/frame", calls_, 1, "%s: median %.0f p99 %.0f max %.0f\n");
+    printLine(out, "quads/frame", quads_, 1, "%s: median %.0f p99 %.0f max %.0f\n");
 }

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <numeric>
 
+#include "Signals.h"
 #include "Window.h"
 #include "battle/GameLayer.h"
 #include "effects/SoundManger.h"
@@ -132,6 +133,7 @@ bool Host::prepare()
         exitCode_ = 2;
         return false;
     }
+    installStopSignals();
     FileUtils::getInstance().setResourceRoot(resources_);
     if (!opt_.saveDir.empty()) FileUtils::getInstance().setWritablePath(opt_.saveDir);
     seedRandom(opt_.seed >= 0 ? opt_.seed : static_cast<long>(std::time(nullptr)));
@@ -188,7 +190,7 @@ void Host::startGame()
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
-bool Host::running() const { return !quit_ && (opt_.frames < 0 || frame_ < opt_.frames); }
+bool Host::running() const { return !quit_ && !stopRequested() && (opt_.frames < 0 || frame_ < opt_.frames); }
 
 void Host::runFrame()
 {
@@ -219,6 +221,7 @@ void Host::runFrame()
 
 int Host::shutDown()
 {
+    if (stopRequested()) std::fprintf(stderr, "wingstorm: %s, saving and leaving\n", stopSignalName());
     if (app_) app_->applicationWillTerminate();
     Director& director = Director::getInstance();
     director.reset();

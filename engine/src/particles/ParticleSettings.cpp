@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
@@ -16,7 +18,30 @@ namespace {
 // a broken or hostile file, not art.
 constexpr std::size_t kMaxEmbeddedImageBytes = 32u << 20;
 
-float number(const PlistValue& dict, const char* key, float fallback = 0) { return dict[key].asFloat(fallback); }
+constexpr double kMaxParticles = ParticleSettings::kMaxParticles;
+
+// A number of the definition; NaN and infinities keep the fallback, so no
+// particle is born at an impossible position, size or time.
+float number(const PlistValue& dict, const char* key, float fallback = 0)
+{
+    float v = dict[key].asFloat(fallback);
+    return std::isfinite(v) ? v : fallback;
+}
+
+// maxParticles, clamped to 0..kMaxParticles with a log line naming the file.
+unsigned particleCount(const PlistValue& d, const std::string& fileName)
+{
+    double asked = d["maxParticles"].asDouble(0);
+    if (std::isnan(asked) || asked < 0) {
+        log("particles %s: maxParticles %g is not a count, read as 0", fileName.c_str(), asked);
+        return 0;
+    }
+    if (asked > kMaxParticles) {
+        log("particles %s: maxParticles %g is too many, clamped to %g", fileName.c_str(), asked, kMaxParticles);
+        return static_cast<unsigned>(kMaxParticles);
+    }
+    return static_cast<unsigned>(asked);
+}
 
 Color4F colour(const PlistValue& dict, const std::string& prefix, Color4F fallback)
 {
@@ -24,9 +49,9 @@ Color4F colour(const PlistValue& dict, const std::string& prefix, Color4F fallba
             number(dict, (prefix + "Blue").c_str(), fallback.b), number(dict, (prefix + "Alpha").c_str(), fallback.a)};
 }
 
-void readLook(const PlistValue& d, ParticleSettings& s)
+void readLook(const PlistValue& d, const std::string& fileName, ParticleSettings& s)
 {
-    s.totalParticles = static_cast<unsigned>(d["maxParticles"].asInt(0));
+    s.totalParticles = particleCount(d, fileName);
     s.duration = number(d, "duration", ParticleSettings::kDurationForever);
     s.life = number(d, "particleLifespan");
     s.lifeVar = number(d, "particleLifespanVariance");
@@ -164,7 +189,7 @@ bool particleSettingsFromDictionary(const PlistValue& dict, const std::string& f
         return false;
     }
     ParticleSettings s;
-    readLook(dict, s);
+    readLook(dict, fileName, s);
     if (s.totalParticles == 0) {
         log("particles %s: not a particle definition (maxParticles missing or 0)", fileName.c_str());
         return false;

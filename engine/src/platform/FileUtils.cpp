@@ -51,16 +51,34 @@ bool FileUtils::isFileExist(const std::string& name) const
     return !name.empty() && isRegularFile(fullPathForFilename(name));
 }
 
+namespace {
+// No file the game reads comes near this; anything larger is not one of ours.
+constexpr std::streamoff kMaxFileBytes = 256LL * 1024 * 1024;
+} // namespace
+
 bool FileUtils::readFile(const std::string& name, std::vector<unsigned char>& out) const
 {
     out.clear();
     std::string path = fullPathForFilename(name);
-    std::ifstream in(path, std::ios::binary);
-    if (name.empty() || !in || !isRegularFile(path)) {
+    // Looked at before opening: opening a pipe or a device would wait for
+    // a writer that never comes.
+    if (name.empty() || !isRegularFile(path)) {
         log("FileUtils: cannot read \"%s\"", name.c_str());
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || size > kMaxFileBytes) {
+        log("FileUtils: cannot read \"%s\"%s", name.c_str(), size > kMaxFileBytes ? " (larger than any game file)" : "");
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
+        log("FileUtils: \"%s\" could not be read whole", name.c_str());
+        out.clear();
+        return false;
+    }
     return true;
 }
 

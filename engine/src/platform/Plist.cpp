@@ -1,5 +1,8 @@
 #include "engine/platform/Plist.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
@@ -14,9 +17,38 @@ const PlistValue kNull;
 const PlistValue::Dict kEmptyDict;
 const PlistValue::Array kEmptyArray;
 
-PlistValue parseNode(const pugi::xml_node& node, const std::string& source);
+// Game files nest three or four levels; a file nested deeper than this is
+// damaged, and reading it would only run the stack out.
+constexpr int kMaxNesting = 64;
 
-PlistValue parseDict(const pugi::xml_node& node, const std::string& source)
+PlistValue parseNode(const pugi::xml_node& node, const std::string& source, int depth);
+
+// An <integer> past the 64-bit range keeps the nearest value it can hold.
+PlistValue parseInteger(const char* text, const std::string& source)
+{
+    errno = 0;
+    long long v = std::strtoll(text, nullptr, 10);
+    if (errno == ERANGE) log("plist %s: integer %s is out of range, read as %lld", source.c_str(), text, v);
+    return PlistValue::makeInteger(v);
+}
+
+// Saturates a whole number into an int; a number with no integer value
+// (NaN) gives the fallback. Either way the change is logged.
+int toInt(double v, int fallback)
+{
+    if (std::isnan(v)) {
+        log("plist: a NaN where a whole number belongs, read as %d", fallback);
+        return fallback;
+    }
+    if (v >= static_cast<double>(INT_MAX) + 1.0 || v < static_cast<double>(INT_MIN)) {
+        int saturated = v > 0 ? INT_MAX : INT_MIN;
+        log("plist: number %g does not fit a whole number, read as %d", v, saturated);
+        return saturated;
+    }
+    return static_cast<int>(v);
+}
+
+PlistValue parseDict(const pugi::xml_node& node, const std::string& source, int depth)
 {
     PlistValue::Dict dict;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -32,24 +64,29 @@ PlistValue parseDict(const pugi::xml_node& node, const std::string& source)
             log("plist %s: key \"%s\" has no value, skipped", source.c_str(), key.c_str());
             continue;
         }
-        dict[key] = parseNode(value, source);
+        dict[key] = parseNode(value, source, depth + 1);
         child = value;
     }
     return PlistValue::makeDict(std::move(dict));
 }
 
-PlistValue parseNode(const pugi::xml_node& node, const std::string& source)
+PlistValue parseNode(const pugi::xml_node& node, const std::string& source, int depth)
 {
     const char* name = node.name();
-    if (!std::strcmp(name, "dict")) return parseDict(node, source);
+    bool container = !std::strcmp(name, "dict") || !std::strcmp(name, "array");
+    if (container && depth >= kMaxNesting) {
+        log("plist %s: nested deeper than %d levels, the inner part read as nothing", source.c_str(), kMaxNesting);
+        return {};
+    }
+    if (!std::strcmp(name, "dict")) return parseDict(node, source, depth);
     if (!std::strcmp(name, "array")) {
         PlistValue::Array items;
         for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element) items.push_back(parseNode(c, source));
+            if (c.type() == pugi::node_element) items.push_back(parseNode(c, source, depth + 1));
         return PlistValue::makeArray(std::move(items));
     }
     if (!std::strcmp(name, "string")) return PlistValue::makeString(node.text().as_string());
-    if (!std::strcmp(name, "integer")) return PlistValue::makeInteger(node.text().as_llong());
+    if (!std::strcmp(name, "integer")) return parseInteger(node.text().get(), source);
     if (!std::strcmp(name, "real")) return PlistValue::makeReal(node.text().as_double());
     if (!std::strcmp(name, "true")) return PlistValue::makeBool(true);
     if (!std::strcmp(name, "false")) return PlistValue::makeBool(false);
@@ -61,7 +98,14 @@ PlistValue parseNode(const pugi::xml_node& node, const std::string& source)
 } // namespace
 
 PlistValue PlistValue::makeString(std::string s) { PlistValue v; v.type_ = Type::String; v.text_ = std::move(s); return v; }
-PlistValue PlistValue::makeInteger(long long n) { PlistValue v; v.type_ = Type::Integer; v.number_ = static_cast<double>(n); return v; }
+PlistValue PlistValue::makeInteger(long long n)
+{
+    PlistValue v;
+    v.type_ = Type::Integer;
+    v.integer_ = n;
+    v.number_ = static_cast<double>(n);
+    return v;
+}
 PlistValue PlistValue::makeReal(double n) { PlistValue v; v.type_ = Type::Real; v.number_ = n; return v; }
 PlistValue PlistValue::makeBool(bool b) { PlistValue v; v.type_ = Type::Bool; v.number_ = b ? 1 : 0; return v; }
 PlistValue PlistValue::makeData(std::string bytes) { PlistValue v; v.type_ = Type::Data; v.text_ = std::move(bytes); return v; }
@@ -83,7 +127,11 @@ double PlistValue::asDouble(double fallback) const
 
 int PlistValue::asInt(int fallback) const
 {
-    return static_cast<int>(asDouble(fallback));
+    if (type_ == Type::Integer) {
+        if (integer_ > INT_MAX || integer_ < INT_MIN) return toInt(static_cast<double>(integer_), fallback);
+        return static_cast<int>(integer_);
+    }
+    return toInt(asDouble(fallback), fallback);
 }
 
 bool PlistValue::asBool(bool fallback) const
@@ -101,7 +149,7 @@ std::string PlistValue::asString() const
 {
     switch (type_) {
     case Type::String: case Type::Date: return text_;
-    case Type::Integer: return std::to_string(static_cast<long long>(number_));
+    case Type::Integer: return std::to_string(integer_);
     case Type::Real: {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%g", number_);
@@ -136,7 +184,7 @@ PlistValue parsePlist(const std::string& xml, const std::string& sourceName)
     pugi::xml_node root = doc.child("plist");
     if (!root) root = doc;
     for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) return parseNode(c, sourceName);
+        if (c.type() == pugi::node_element) return parseNode(c, sourceName, 0);
     log("plist %s: no value in the file", sourceName.c_str());
     return {};
 }

@@ -1,47 +1,61 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <cstring>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "render/ImageDecoder.h"
 
 namespace engine {
 
 namespace {
-// Thread-safe: used from the loader thread too. SDL's surface functions and
-// the PNG/JPEG decoders keep no shared state per call.
-bool fromSurface(SDL_Surface* loaded, Image& out, std::string& error)
+// Far more than any texture file of the game; a bigger "image" is not one.
+constexpr long long kMaxImageFileBytes = 64LL << 20;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The whole file, if it is a regular file of a sane size.
+bool readImageFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
-    if (!loaded) {
-        error = IMG_GetError();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "no such file";
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = SDL_GetError();
+    if (st.st_size > kMaxImageFileBytes) {
+        error = "file of " + std::to_string(st.st_size) + " bytes is too large for an image";
         return false;
     }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&out.pixels[static_cast<std::size_t>(y) * rgba->w * 4],
-                    static_cast<uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = "cannot open the file";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    bytes.resize(got);
     return true;
 }
 } // namespace
 
+// Thread-safe: the loader thread decodes too, and each call keeps its own
+// decoder state.
 bool Image::loadFile(const std::string& path, std::string& error)
 {
-    return fromSurface(IMG_Load(path.c_str()), *this, error);
+    std::vector<uint8_t> bytes;
+    if (!readImageFile(path, bytes, error)) {
+        *this = Image();
+        return false;
+    }
+    return decodeImage(bytes.data(), bytes.size(), *this, error);
 }
 
 bool Image::loadMemory(const void* data, std::size_t size, std::string& error)
 {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, *this, error);
+    return decodeImage(static_cast<const uint8_t*>(data), size, *this, error);
 }
 
 } // namespace engine

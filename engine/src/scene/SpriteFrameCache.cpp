@@ -1,5 +1,6 @@
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -13,15 +14,18 @@
 namespace engine {
 
 namespace {
-// Reads the numbers out of "{{1,2},{3,4}}" or "{5,6}" in order.
+// Reads the numbers out of "{{1,2},{3,4}}" or "{5,6}" in order. A sign or a
+// dot that starts no number is passed over like any other punctuation.
 std::vector<float> numbersIn(const std::string& s)
 {
     std::vector<float> out;
     const char* p = s.c_str();
     while (*p) {
-        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
-            char* end = nullptr;
-            out.push_back(std::strtof(p, &end));
+        char* end = nullptr;
+        bool mayStartNumber = (*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.';
+        float v = mayStartNumber ? std::strtof(p, &end) : 0;
+        if (mayStartNumber && end != p) {
+            out.push_back(v);
             p = end;
         } else {
             ++p;
@@ -30,10 +34,19 @@ std::vector<float> numbersIn(const std::string& s)
     return out;
 }
 
+// A frame needs every number finite: "-inf" or "+nan" would slip past the
+// check that the frame lies inside its texture.
+bool allFinite(const std::vector<float>& n)
+{
+    for (float v : n)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 bool readRect(const PlistValue& v, Rect& r)
 {
     auto n = numbersIn(v.asString());
-    if (n.size() != 4) return false;
+    if (n.size() != 4 || !allFinite(n)) return false;
     r = Rect(n[0], n[1], n[2], n[3]);
     return true;
 }
@@ -41,7 +54,7 @@ bool readRect(const PlistValue& v, Rect& r)
 bool readPair(const PlistValue& v, float& a, float& b)
 {
     auto n = numbersIn(v.asString());
-    if (n.size() != 2) return false;
+    if (n.size() != 2 || !allFinite(n)) return false;
     a = n[0];
     b = n[1];
     return true;
@@ -54,8 +67,8 @@ struct FrameInfo {
     Size original;
 };
 
-// Fills `info` from one entry of the `frames` dictionary in the given format.
-bool readFrame(const PlistValue& f, int format, FrameInfo& info)
+// The frame's values as the given format writes them.
+bool readFrameValues(const PlistValue& f, int format, FrameInfo& info)
 {
     if (format == 0) {
         info.rect = Rect(f["x"].asFloat(), f["y"].asFloat(), f["width"].asFloat(), f["height"].asFloat());
@@ -80,6 +93,18 @@ bool readFrame(const PlistValue& f, int format, FrameInfo& info)
     info.offset = Vec2(ox, oy);
     info.original = Size(w, h);
     return true;
+}
+
+bool finiteFrame(const FrameInfo& info)
+{
+    return allFinite({info.rect.origin.x, info.rect.origin.y, info.rect.size.width, info.rect.size.height,
+                      info.offset.x, info.offset.y, info.original.width, info.original.height});
+}
+
+// Fills `info` from one entry of the `frames` dictionary in the given format.
+bool readFrame(const PlistValue& f, int format, FrameInfo& info)
+{
+    return readFrameValues(f, format, info) && finiteFrame(info);
 }
 } // namespace
 

@@ -115,24 +115,18 @@ bool readKeyValue(TrackKind kind, const Json& v, Keyframe& k)
 {
     switch (kind) {
     case TrackKind::Position:
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-        k.a = v[0].get<float>();
-        k.b = v[1].get<float>();
-        return true;
+        return v.is_array() && v.size() == 2 && readLayoutNumber(v[0], k.a) && readLayoutNumber(v[1], k.b);
     case TrackKind::Scale:
         if (v.is_number()) {
-            k.a = k.b = v.get<float>();
+            if (!readLayoutNumber(v, k.a)) return false;
+            k.b = k.a;
             return true;
         }
         return readKeyValue(TrackKind::Position, v, k);
     case TrackKind::Rotation:
-        if (!v.is_number()) return false;
-        k.a = v.get<float>();
-        return true;
+        return readLayoutNumber(v, k.a);
     case TrackKind::Opacity:
-        if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 255) return false;
-        k.a = v.get<float>();
-        return true;
+        return readLayoutNumber(v, k.a) && k.a >= 0 && k.a <= 255;
     case TrackKind::Visible:
         if (!v.is_boolean()) return false;
         k.a = v.get<bool>() ? 1.0f : 0.0f;
@@ -144,11 +138,10 @@ bool readKeyValue(TrackKind kind, const Json& v, Keyframe& k)
 bool readKeyframe(TrackKind kind, const Json& entry, Keyframe& k, LayoutReadContext& ctx, const char* track,
                   std::size_t index)
 {
-    if (!entry.is_object() || !entry.contains("time") || !entry["time"].is_number() || entry["time"].get<float>() < 0) {
+    if (!entry.is_object() || !entry.contains("time") || !readLayoutNumber(entry["time"], k.time) || k.time < 0) {
         ctx.warn("\"%s\" key frame %zu needs a \"time\" of 0 or more seconds; skipped", track, index);
         return false;
     }
-    k.time = entry["time"].get<float>();
     if (!entry.contains("value") || !readKeyValue(kind, entry["value"], k)) {
         ctx.warn("\"%s\" key frame %zu has a missing or bad \"value\"; skipped", track, index);
         return false;

@@ -1,5 +1,6 @@
 #include "ui/WidgetReaders.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -34,16 +35,20 @@ void LayoutReadContext::warn(const char* format, ...)
     else log("layout \"%s\": %s: %s", file_.c_str(), subject_.c_str(), message);
 }
 
+bool readLayoutNumber(const Json& v, float& out)
+{
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= kMaxLayoutNumber)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 namespace {
 
 // --- values ------------------------------------------------------------------
 
-bool readFloat(const Json& v, float& out)
-{
-    if (!v.is_number()) return false;
-    out = v.get<float>();
-    return true;
-}
+bool readFloat(const Json& v, float& out) { return readLayoutNumber(v, out); }
 
 bool readInt(const Json& v, int& out)
 {
@@ -347,6 +352,9 @@ bool readTextLabelKey(Widget* w, const std::string& key, const Json& v, LayoutRe
     return true;
 }
 
+// A digit cell no texture could hold is a damaged file, and would not fit an int.
+constexpr float kMaxDigitCell = 4096;
+
 bool readDigitLabelKey(Widget* w, const std::string& key, const Json& v, LayoutReadContext& ctx)
 {
     auto* label = static_cast<DigitLabel*>(w);
@@ -359,8 +367,9 @@ bool readDigitLabelKey(Widget* w, const std::string& key, const Json& v, LayoutR
         if (readString(v, text) && !text.empty()) label->setCharMapFile(text);
         else badValue(ctx, key, "an image file");
     } else if (key == "cellSize") {
-        if (readPair(v, a, b) && a >= 1 && b >= 1) label->setCellSize(static_cast<int>(a), static_cast<int>(b));
-        else badValue(ctx, key, "[width, height], at least 1");
+        if (readPair(v, a, b) && a >= 1 && b >= 1 && a <= kMaxDigitCell && b <= kMaxDigitCell)
+            label->setCellSize(static_cast<int>(a), static_cast<int>(b));
+        else badValue(ctx, key, "[width, height], 1 to 4096");
     } else if (key == "startChar") {
         if (readString(v, text) && text.size() == 1) label->setStartChar(text[0]);
         else badValue(ctx, key, "a string of one character");

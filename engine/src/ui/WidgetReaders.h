@@ -7,6 +7,14 @@ namespace engine::ui {
 
 class Widget;
 
+/// The largest size a number of a layout may have (points, degrees, seconds,
+/// factors): far past any screen, and small enough that positions, sizes and
+/// scales multiplied together stay finite. A bigger one is a bad value.
+constexpr double kMaxLayoutNumber = 1e6;
+
+/// A number of a layout within kMaxLayoutNumber; false for anything else.
+bool readLayoutNumber(const nlohmann::ordered_json& v, float& out);
+
 // Where a layout is being read, so every problem is logged naming the file
 // and the widget (or animation) it was found in.
 class LayoutReadContext {

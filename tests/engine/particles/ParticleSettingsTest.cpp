@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "ParticleFiles.h"
+#include "engine/particles/ParticleSystem.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -202,3 +204,81 @@ TEST(InflateCompressed, RoundTripsAndRefusesBrokenOrOversizedData)
 }
 
 } // namespace
+
+TEST_F(ParticleSettingsTest, AParticleCountPastAnySaneBoundIsClampedWithALogLineNamingTheFile)
+{
+    // The game's own effect with 4294967295 particles: building its emitter
+    // once asked for tens of gigabytes.
+    std::string fixture = std::string(WS_TEST_SOURCE_DIR) + "/tests/engine/particles/fixtures/max-particles-huge.plist";
+    LogCapture log;
+    ParticleSystem* emitter = ParticleSystem::create(fixture);
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->getTotalParticles(), ParticleSettings::kMaxParticles);
+    EXPECT_EQ(log.count("max-particles-huge.plist: maxParticles 4.29497e+09 is too many"), 1) << log.text();
+}
+
+TEST_F(ParticleSettingsTest, EveryDamagedParticleCountEndsInASaneEmitterOrNone)
+{
+    struct Case {
+        const char* name;
+        Entry count;
+        unsigned expected; // 0: the file is not taken as a particle definition
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"minus one", integer("maxParticles", -1), 0, "maxParticles -1 is not a count"},
+        {"2^32 - 1", integer("maxParticles", 4294967295L), ParticleSettings::kMaxParticles, "is too many"},
+        {"NaN", {"maxParticles", "<real>nan</real>"}, 0, "maxParticles nan is not a count"},
+        {"1e10", real("maxParticles", 1e10), ParticleSettings::kMaxParticles, "maxParticles 1e+10 is too many"},
+        {"1e10 as text", text("maxParticles", "1e10"), ParticleSettings::kMaxParticles, "is too many"},
+        {"infinity", {"maxParticles", "<real>inf</real>"}, ParticleSettings::kMaxParticles, "is too many"},
+        {"one past the bound", integer("maxParticles", ParticleSettings::kMaxParticles + 1),
+         ParticleSettings::kMaxParticles, "is too many"},
+        {"the bound", integer("maxParticles", ParticleSettings::kMaxParticles), ParticleSettings::kMaxParticles,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Entry> entries = gravityEmitter(10, 1);
+        entries[0] = c.count;
+        std::string file = dir.write("count.plist", plist(entries));
+        LogCapture log;
+        ParticleSettings s;
+        Vec2 where;
+        EXPECT_EQ(loadParticleSettings(file, s, where), c.expected != 0);
+        if (c.expected != 0) {
+            EXPECT_EQ(s.totalParticles, c.expected);
+            ParticleSystem* emitter = ParticleSystem::createWithSettings(s);
+            ASSERT_NE(emitter, nullptr);
+            EXPECT_EQ(emitter->getTotalParticles(), c.expected);
+        }
+        if (c.logged) {
+            EXPECT_EQ(log.count("count.plist: maxParticles"), 1) << "names the file: " << log.text();
+            EXPECT_EQ(log.count(c.logged), 1) << log.text();
+        } else {
+            EXPECT_EQ(log.count("maxParticles"), 0) << log.text();
+        }
+    }
+}
+
+TEST_F(ParticleSettingsTest, NonFiniteNumbersKeepTheirDefaultsAndAnOddEmitterTypeMovesAsGravity)
+{
+    std::vector<Entry> entries = gravityEmitter(10, 1);
+    entries.push_back({"startParticleSize", "<real>nan</real>"});
+    entries.push_back({"speed", "<real>inf</real>"});
+    entries.push_back({"particleLifespan", "<real>-inf</real>"});
+    for (Entry& e : entries)
+        if (e.key == "emitterType") e.xml = "<real>nan</real>";
+    // A key given twice keeps its later value.
+    std::string file = dir.write("odd.plist", plist(entries));
+    LogCapture log;
+    ParticleSettings s;
+    Vec2 where;
+    ASSERT_TRUE(loadParticleSettings(file, s, where));
+    EXPECT_EQ(s.emitterMode, kParticleModeGravity);
+    EXPECT_TRUE(std::isfinite(s.startSize));
+    EXPECT_TRUE(std::isfinite(s.speed));
+    EXPECT_TRUE(std::isfinite(s.life));
+    EXPECT_TRUE(std::isfinite(s.emissionRate));
+    EXPECT_EQ(log.count("a NaN where a whole number belongs"), 1) << log.text();
+}

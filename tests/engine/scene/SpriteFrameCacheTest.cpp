@@ -172,6 +172,27 @@ TEST_F(SpriteFrameCacheTest, MalformedEntriesAreSkippedWithALogLineWhileTheRestL
     }
 }
 
+TEST_F(SpriteFrameCacheTest, StraySignsAndNonFiniteNumbersInFrameStringsSkipTheFrame)
+{
+    // A lone '-', '+' or '.' once sent the frame-string reader round forever.
+    std::string fixture = std::string(WS_TEST_SOURCE_DIR) + "/tests/engine/scene/fixtures/stray-sign-frames.plist";
+    testing_support::LogCapture logs;
+    cache().addSpriteFramesWithFile(fixture, "atlas/sheet.png");
+    for (const char* bad : {"lone-minus.png", "lone-plus.png", "lone-dot.png", "minus-infinity.png", "plus-nan.png"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(cache().hasSpriteFrame(bad));
+        EXPECT_EQ(logs.count(bad), 1) << logs.text();
+    }
+    // Signs after the last number are punctuation; an offset with no finite
+    // numbers leaves the frame without an offset.
+    for (const char* good : {"good.png", "trailing-signs.png", "nan-offset.png", "good2.png"}) {
+        SCOPED_TRACE(good);
+        ASSERT_TRUE(cache().hasSpriteFrame(good));
+        EXPECT_EQ(cache().getSpriteFrameByName(good)->getOffset(), Vec2());
+    }
+    EXPECT_EQ(cache().frameCount(), 4u);
+}
+
 TEST_F(SpriteFrameCacheTest, TextureNameFallsBackToThePlistNameWithPng)
 {
     dir_.write("atlas/sheet.plist", atlasPlist(2, kFrames, "", Size(64, 32)));

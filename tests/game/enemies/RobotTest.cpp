@@ -4,6 +4,8 @@
 // own geometry.
 #include <gtest/gtest.h>
 
+#include "battle/BattleCodes.h"
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -215,7 +217,7 @@ TEST_F(RobotTest, AShipExplodesOnceWhereItIs)
     r->toDead();
     ASSERT_EQ(field.effects.size(), 1u);
     EXPECT_EQ(field.effects[0].point, Vec2(200, 300));
-    EXPECT_EQ(field.effects[0].kind, Robot::kHitTurretShip);
+    EXPECT_EQ(field.effects[0].kind, hit::kTurretShipDown);
     EXPECT_FALSE(r->isAlive());
     EXPECT_EQ(r->getParent(), nullptr);
 }
@@ -228,7 +230,7 @@ TEST_F(RobotTest, ATurretShotAwaySmokesWhereItStood)
     r->beDamage(40, Robot::kPartLeft);
     ASSERT_EQ(field.effects.size(), 1u);
     EXPECT_EQ(field.effects[0].point, Vec2(172, 426));
-    EXPECT_EQ(field.effects[0].kind, Robot::kHitTurretLost);
+    EXPECT_EQ(field.effects[0].kind, hit::kTurretLost);
     ASSERT_EQ(r->getEffects().size(), 1u);
     JoniyNode* smoke = r->getEffects()[0];
     EXPECT_EQ(smoke->getParent(), field.up);

@@ -201,3 +201,89 @@ TEST(LocalStorage, ADatabaseThatCannotBeOpenedReportsEveryOperationAndNeverRetri
         EXPECT_EQ(fileBytes(dir.dbPath()), before) << "whatever was there is left alone";
     }
 }
+
+namespace {
+// Long enough for the store to be waiting when the lock goes, well inside its busy timeout.
+constexpr int kShortLockMs = 300;
+// A timeout the tests can outlast quickly.
+constexpr int kTestTimeoutMs = 50;
+
+// Restores the store's own busy timeout when a test shortened it.
+struct ShortBusyTimeout {
+    ShortBusyTimeout() { LocalStorage::setBusyTimeout(kTestTimeoutMs); }
+    ~ShortBusyTimeout() { LocalStorage::setBusyTimeout(LocalStorage::kBusyTimeoutMs); }
+};
+} // namespace
+
+TEST(LocalStorage, AShortLockByAnotherProgramIsWaitedOutAtStartAndAtASave)
+{
+    SaveDir dir;
+    writeStored(dir.dbPath(), "gameArchive", "stored");
+    LogCapture log;
+    {
+        OtherProgramLock lock(dir.dbPath());
+        lock.releaseAfter(kShortLockMs);
+        LocalStorage* store = openStore();
+        EXPECT_STREQ(store->localStorageGetItem("gameArchive"), "stored");
+        EXPECT_EQ(store->lastReadResult(), LocalStorage::ReadResult::Found);
+    }
+    {
+        OtherProgramLock lock(dir.dbPath());
+        lock.releaseAfter(kShortLockMs);
+        EXPECT_TRUE(LocalStorage::shareLS()->localStorageSetItem("gameArchive", "saved"));
+    }
+    EXPECT_EQ(readStored(dir.dbPath(), "gameArchive"), std::optional<std::string>("saved"));
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+TEST(LocalStorage, NoStatementHoldsTheFileBetweenOperations)
+{
+    // Another program must be able to take the file right after any
+    // operation, above all after a read that found its row.
+    SaveDir dir;
+    LocalStorage* store = openStore();
+    store->localStorageSetItem("gameArchive", "1;2;3");
+    const std::function<void()> operations[] = {
+        [&] { store->localStorageGetItem("gameArchive"); },
+        [&] { store->localStorageGetItem("absent"); },
+        [&] { store->localStorageSetItem("k", "v"); },
+        [&] { store->localStorageRemoveItem("k"); },
+    };
+    int index = 0;
+    for (const auto& operation : operations) {
+        SCOPED_TRACE("operation " + std::to_string(index++));
+        operation();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.dbPath().c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    }
+}
+
+TEST(LocalStorage, ALockHeldPastTheTimeoutFailsTheReadWithoutPassingForAnAbsentKey)
+{
+    SaveDir dir;
+    writeStored(dir.dbPath(), "gameArchive", "stored");
+    ShortBusyTimeout quick;
+    LogCapture log;
+    OtherProgramLock lock(dir.dbPath());
+    LocalStorage* store = openStore();
+    EXPECT_EQ(store->localStorageGetItem("gameArchive"), nullptr);
+    EXPECT_EQ(store->lastReadResult(), LocalStorage::ReadResult::Failed);
+    EXPECT_FALSE(store->localStorageSetItem("gameArchive", "defaults"));
+    EXPECT_EQ(log.count("Error in localStorage.getItem()"), 1) << log.text();
+    EXPECT_EQ(log.count("Error in localStorage.setItem()"), 1) << log.text();
+
+    // Once the lock goes, the same store reads and writes; each result is
+    // judged on its own, so the earlier failure does not taint the next read.
+    lock.release();
+    log.clear();
+    EXPECT_STREQ(store->localStorageGetItem("gameArchive"), "stored");
+    EXPECT_EQ(store->lastReadResult(), LocalStorage::ReadResult::Found);
+    EXPECT_EQ(store->localStorageGetItem("absent"), nullptr);
+    EXPECT_EQ(store->lastReadResult(), LocalStorage::ReadResult::Absent);
+    EXPECT_TRUE(store->localStorageSetItem("gameArchive", "saved"));
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    EXPECT_EQ(readStored(dir.dbPath(), "gameArchive"), std::optional<std::string>("saved"));
+}

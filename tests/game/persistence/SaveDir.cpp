@@ -1,5 +1,6 @@
 #include "SaveDir.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -70,4 +71,32 @@ void writeStored(const std::string& dbPath, const std::string& key, const std::s
     EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+OtherProgramLock::OtherProgramLock(const std::string& dbPath)
+{
+    EXPECT_EQ(sqlite3_open(dbPath.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+}
+
+OtherProgramLock::~OtherProgramLock()
+{
+    if (releaser_.joinable()) releaser_.join();
+    release();
+}
+
+void OtherProgramLock::release()
+{
+    if (!db_) return;
+    sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void OtherProgramLock::releaseAfter(int milliseconds)
+{
+    releaser_ = std::thread([this, milliseconds] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        release();
+    });
 }

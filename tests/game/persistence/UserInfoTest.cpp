@@ -1,6 +1,8 @@
 #include <array>
 #include <climits>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "SaveDir.h"
@@ -17,6 +19,9 @@ using Record = std::array<int, 19>;
 
 const Record kDefaults = {0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
 const char* const kDefaultText = "0;0;1;1;0;0;0;0;0;0;0;0;0;0;0;0;1;0;0";
+const char* const kUnreadableLine = "UserInfo: the saved record cannot be read; this run keeps its coins in memory "
+                                    "and leaves the stored record as it is";
+const char* const kRecoveredLine = "UserInfo: the saved record can be read again; this run's earnings are added to it";
 
 // The fields in the order the record text lists them.
 Record recordOf(const UserInfo& u)
@@ -162,15 +167,17 @@ TEST(UserInfo, WithoutADatabaseTheGameRunsOnDefaultsAndSavesAreHarmless)
     LogCapture log;
     UserInfo* user = UserInfo::shareUserInfo();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"error:unable to open database file", "Error in CREATE TABLE",
-                                                     "Error initializing DB", "Error in localStorage.getItem()"}));
+                                                     "Error initializing DB", "Error in localStorage.getItem()",
+                                                     kUnreadableLine}));
     EXPECT_EQ(show(recordOf(*user)), show(kDefaults));
 
+    // Each save tries the read again first and, as it still fails, writes nothing.
     log.clear();
     user->money += 300;
     user->saveUserInfo();
     user->saveUserInfo();
     EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"Error in localStorage.setItem()", "Error in localStorage.setItem()"}));
+              (std::vector<std::string>{"Error in localStorage.getItem()", "Error in localStorage.getItem()"}));
     EXPECT_EQ(user->money, 300) << "a failed save leaves the coins in play";
 }
 
@@ -200,4 +207,136 @@ TEST(UserInfo, SavingAtAnyMomentKeepsWhatIsStored)
     EXPECT_EQ(readStored(dir.dbPath(), "gameArchive"),
               std::optional<std::string>("5030;0;1;1;300;200;0;0;0;0;0;0;2;2024;6;1;1;0;1"));
     EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+namespace {
+constexpr int kTestTimeoutMs = 50;
+
+// Restores the store's own busy timeout when a test shortened it.
+struct ShortBusyTimeout {
+    ShortBusyTimeout() { LocalStorage::setBusyTimeout(kTestTimeoutMs); }
+    ~ShortBusyTimeout() { LocalStorage::setBusyTimeout(LocalStorage::kBusyTimeoutMs); }
+};
+} // namespace
+
+TEST(UserInfo, ARecordLockedAtStartIsNeverOverwrittenAndGetsTheRunsCoinsOnceReadable)
+{
+    const char* stored = "5000;0;1;1;300;200;0;0;0;0;0;0;2;2024;6;1;1;0;1";
+    SaveDir dir;
+    writeStored(dir.dbPath(), "gameArchive", stored);
+    restartSaveState();
+    ShortBusyTimeout quick;
+    LogCapture log;
+    auto lock = std::make_unique<OtherProgramLock>(dir.dbPath());
+
+    UserInfo* user = UserInfo::shareUserInfo();
+    EXPECT_TRUE(user->storedRecordUnreadable());
+    EXPECT_EQ(show(recordOf(*user)), show(kDefaults)) << "the run plays on from the defaults";
+    user->money += 120;
+    user->saveUserInfo();
+    user->money += 30;
+    user->saveUserInfo();
+    EXPECT_EQ(log.count(kUnreadableLine), 1) << log.text();
+    EXPECT_EQ(log.count("Error in localStorage.setItem()"), 0) << "nothing is even tried: " << log.text();
+    lock.reset();
+    EXPECT_EQ(readStored(dir.dbPath(), "gameArchive"), std::optional<std::string>(stored));
+
+    user->saveUserInfo();
+    EXPECT_FALSE(user->storedRecordUnreadable());
+    EXPECT_EQ(log.count(kRecoveredLine), 1) << log.text();
+    const char* both = "5150;0;1;1;300;200;0;0;0;0;0;0;2;2024;6;1;1;0;1";
+    EXPECT_EQ(readStored(dir.dbPath(), "gameArchive"), std::optional<std::string>(both));
+    EXPECT_EQ(show(recordOf(*user)), both) << "the game goes on with both";
+}
+
+TEST(UserInfo, WhatARunEarnedWhileTheRecordWasUnreadableJoinsTheStoredRecord)
+{
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::function<void(UserInfo&)> play;
+        const char* saved;
+    };
+    const char* stored = "5000;7;8;9;300;200;50;0;0;0;0;0;2;2024;6;1;1;0;0";
+    const Case cases[] = {
+        {"nothing earned", stored, [](UserInfo&) {}, stored},
+        {"coins", stored, [](UserInfo& u) { u.money += 700; }, "5700;7;8;9;300;200;50;0;0;0;0;0;2;2024;6;1;1;0;0"},
+        {"coins near the top saturate", "2147483000;0;1;1;0;0;0;0;0;0;0;0;0;0;0;0;1;0;0",
+         [](UserInfo& u) { u.money += 5000; }, "2147483647;0;1;1;0;0;0;0;0;0;0;0;0;0;0;0;1;0;0"},
+        {"new scores take their places", stored,
+         [](UserInfo& u) {
+             u.updateScore(250);
+             u.updateScore(10);
+         },
+         "5000;7;8;9;300;250;200;50;10;0;0;0;2;2024;6;1;1;0;0"},
+        {"a gift taken and the tutorial done", stored,
+         [](UserInfo& u) {
+             u.giftDays = 1;
+             u.giftYear = 2025;
+             u.giftMonth = 3;
+             u.giftDay = 4;
+             u.money += 1000;
+             u.helpDone = 1;
+         },
+         "6000;7;8;9;300;200;50;0;0;0;0;0;1;2025;3;4;1;0;1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDir dir;
+        writeStored(dir.dbPath(), "gameArchive", c.stored);
+        restartSaveState();
+        ShortBusyTimeout quick;
+        auto lock = std::make_unique<OtherProgramLock>(dir.dbPath());
+        UserInfo* user = UserInfo::shareUserInfo();
+        ASSERT_TRUE(user->storedRecordUnreadable());
+        c.play(*user);
+        lock.reset();
+        user->saveUserInfo();
+        EXPECT_EQ(readStored(dir.dbPath(), "gameArchive"), std::optional<std::string>(c.saved));
+    }
+}
+
+TEST(UserInfo, ALockAtTheExitSaveShorterThanTheTimeoutDoesNotDropTheSave)
+{
+    SaveDir dir;
+    writeStored(dir.dbPath(), "gameArchive", kDefaultText);
+    restartSaveState();
+    UserInfo* user = UserInfo::shareUserInfo();
+    user->money += 40;
+    LogCapture log;
+    {
+        OtherProgramLock lock(dir.dbPath());
+        lock.releaseAfter(300);
+        user->saveUserInfo();
+    }
+    EXPECT_EQ(readStored(dir.dbPath(), "gameArchive"),
+              std::optional<std::string>("40;0;1;1;0;0;0;0;0;0;0;0;0;0;0;0;1;0;0"));
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+TEST(UserInfo, CoinsAddedToABalanceNearTheTopSaturate)
+{
+    // A damaged or edited record can hold the largest balance there is; the
+    // next coin once wrapped it to the most negative.
+    struct Case {
+        const char* name;
+        int32_t start;
+        int coins;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"plain", 100, 25, 125},
+        {"at the top", INT32_MAX, 1, INT32_MAX},
+        {"just below the top", INT32_MAX - 10, 50, INT32_MAX},
+        {"taken at the bottom", INT32_MIN, -1, INT32_MIN},
+        {"taken", 500, -200, 300},
+    };
+    SaveDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserInfo* user = UserInfo::shareUserInfo();
+        user->money = c.start;
+        user->addMoney(c.coins);
+        EXPECT_EQ(user->money, c.expected);
+    }
 }

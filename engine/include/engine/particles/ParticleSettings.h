@@ -34,6 +34,10 @@ struct ParticleSettings {
     static constexpr float kEndSizeIsStartSize = -1;
     /// `endRadius` that keeps each particle at its start radius.
     static constexpr float kEndRadiusIsStartRadius = -1;
+    /// Most particles one emitter may have: far more than any effect of the
+    /// game draws (the largest has 60), while a damaged count could ask for
+    /// gigabytes.
+    static constexpr unsigned kMaxParticles = 2000;
 
     unsigned totalParticles = 0;
     float duration = kDurationForever;
@@ -78,6 +82,8 @@ struct ParticleSettings {
 /// file's source position goes to `emitterPosition`, where the editors put the
 /// emitter. False (with a log line) when the file cannot be read or is not a
 /// particle definition; a missing texture is logged and leaves `texture` empty.
+/// A maxParticles past kMaxParticles is clamped to it, and a NaN or infinite
+/// number keeps its default, so a damaged file still builds a sane emitter.
 bool loadParticleSettings(const std::string& fileName, ParticleSettings& out, Vec2& emitterPosition);
 
 /// As above from an already parsed dictionary; `fileName` locates the texture.

@@ -29,8 +29,11 @@ public:
     bool isArray() const { return type_ == Type::Array; }
 
     /// Numbers and numeric strings convert; anything else gives `fallback`.
+    /// NaN and infinities pass through: callers that need finite values check.
     double asDouble(double fallback = 0) const;
     float asFloat(float fallback = 0) const { return static_cast<float>(asDouble(fallback)); }
+    /// As asDouble, truncated; a number past the int range saturates and NaN
+    /// gives `fallback`, each with a log line.
     int asInt(int fallback = 0) const;
     /// Booleans, numbers and "true"/"false"/"yes"/"no" strings convert.
     bool asBool(bool fallback = false) const;
@@ -49,6 +52,7 @@ private:
     Type type_ = Type::Null;
     std::string text_;
     double number_ = 0;
+    long long integer_ = 0; // exact value of an <integer>
     std::shared_ptr<Dict> dict_;
     std::shared_ptr<Array> array_;
 };

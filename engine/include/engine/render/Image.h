@@ -12,9 +12,12 @@ struct Image {
     std::vector<uint8_t> pixels;
 
     bool empty() const { return width <= 0 || height <= 0; }
-    /// Decodes a PNG or JPEG file (full path); false on failure, with `error` set.
+    /// Decodes a PNG or JPEG file (full path), told apart by its first bytes.
+    /// Any other, truncated or damaged file, or one claiming more than 4096 x
+    /// 4096 pixels, gives false with `error` set and an empty image; it never
+    /// reads past the file's end.
     bool loadFile(const std::string& path, std::string& error);
-    /// Decodes an encoded image held in memory.
+    /// The same for an encoded image held in memory.
     bool loadMemory(const void* data, std::size_t size, std::string& error);
 };
 
