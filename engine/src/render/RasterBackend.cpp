@@ -24,7 +24,7 @@ bool sizeAllowed(int width, int height) { return width > 0 && height > 0 && widt
 // Untextured geometry draws in its vertex colours.
 const raster::Texture& whiteTexture()
 {
-    static const raster::Texture white{1, 1, true, {0xFFFFFFFFu}};
+    static const raster::Texture white{1, 1, true, true, {0xFFFFFFFFu}};
     return white;
 }
 
@@ -126,6 +126,7 @@ BackendTexture RasterBackend::createTexture(int width, int height, const uint8_t
         }
     const uint32_t first = tex->texels[0];
     tex->uniform = std::all_of(tex->texels.begin(), tex->texels.end(), [first](uint32_t t) { return t == first; });
+    tex->opaque = std::all_of(tex->texels.begin(), tex->texels.end(), [](uint32_t t) { return t >> 24 == 255; });
     return tex;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/base/Log.h"
 #include "render/RasterSpans.h"
@@ -310,6 +311,13 @@ void drawShape(const Target& t, const Shape& s, const Mapping& m, const Texture&
     }
 }
 
+/// The colour as a tint, each factor times opacity `a`.
+Tint tintOf(Color4B c, uint32_t a)
+{
+    auto factor = [a](uint32_t channel) { return (channel * a + 127) / 255 + 1; };
+    return Tint{factor(c.r), factor(c.g), factor(c.b), a + 1};
+}
+
 /// The colour as a modulation: plain, a fade or a tint (times opacity unless the mode ignores alpha).
 template <class Blend>
 void drawColoured(const Target& t, const Shape& s, const Mapping& m, const Texture& tex, Color4B c, bool useAlpha)
@@ -321,14 +329,23 @@ void drawColoured(const Target& t, const Shape& s, const Mapping& m, const Textu
         else drawShape<Blend>(t, s, m, tex, reading, Fade{a + 1});
         return;
     }
-    auto factor = [a](uint32_t channel) { return (channel * a + 127) / 255 + 1; };
-    drawShape<Blend>(t, s, m, tex, reading, Tint{factor(c.r), factor(c.g), factor(c.b), a + 1});
+    drawShape<Blend>(t, s, m, tex, reading, tintOf(c, a));
+}
+
+/// A copy writes the picture's own colours, whatever their alpha, as a GPU with blending off does.
+void drawCopy(const Target& t, const Shape& s, const Mapping& m, const Texture& tex, Color4B c)
+{
+    if (tex.opaque) {
+        drawColoured<Copy>(t, s, m, tex, c, false);
+        return;
+    }
+    drawShape<Copy>(t, s, m, tex, readingFor(tex, m), Straightened<Tint>{tintOf(c, 255)});
 }
 
 void drawInMode(const Target& t, const Shape& s, const Mapping& m, const Texture& tex, BlendMode mode, Color4B c)
 {
     switch (mode) {
-    case BlendMode::None: drawColoured<Copy>(t, s, m, tex, c, false); break;
+    case BlendMode::None: drawCopy(t, s, m, tex, c); break;
     case BlendMode::Alpha: drawColoured<Over>(t, s, m, tex, c, true); break;
     case BlendMode::Additive: drawColoured<Add>(t, s, m, tex, c, true); break;
     }
@@ -382,7 +399,8 @@ void drawShaded(const Target& t, const Shape& s, const Mapping& m, const Shading
             const uint32_t texel =
                 tex.uniform ? tex.texels[0]
                             : tex.texels[static_cast<std::ptrdiff_t>(r.v >> 16) * tex.width + (r.u >> 16)];
-            Blend::put(d[i], tint(texel));
+            const bool straight = std::is_same<Blend, Copy>::value && !tex.opaque;
+            Blend::put(d[i], tint(straight ? straightened(texel) : texel));
         }
     });
 }

@@ -50,6 +50,7 @@ using PixelStore = std::vector<uint32_t, PageAllocator<uint32_t>>;
 struct Texture {
     int width = 0, height = 0;
     bool uniform = false; // every texel the same (the white texture, solid pictures): drawn as a fill
+    bool opaque = false;  // every texel's alpha 255: premultiplied and straight colours agree
     PixelStore texels;
 };
 
@@ -92,6 +93,16 @@ inline uint32_t addSaturated(uint32_t dst, uint32_t src)
     rb = (rb | (rbCarry - (rbCarry >> 8))) & 0x00FF00FFu;
     g = (g | (gCarry - (gCarry >> 8))) & 0x0000FF00u;
     return rb | g;
+}
+
+/// A premultiplied texel's straight colour, alpha 255: what an opaque copy of a see-through texel writes
+/// (the colour of a fully clear texel is gone once premultiplied: black).
+inline uint32_t straightened(uint32_t t)
+{
+    const uint32_t a = t >> 24;
+    if (a == 255 || a == 0) return a == 0 ? 0xFF000000u : t;
+    auto un = [a](uint32_t c) { return (c * 255 + a / 2) / a; };
+    return 0xFF000000u | un((t >> 16) & 0xFFu) << 16 | un((t >> 8) & 0xFFu) << 8 | un(t & 0xFFu);
 }
 
 /// Straight RGBA bytes to one premultiplied texel.

@@ -85,6 +85,23 @@ struct Tint {
 #endif
 };
 
+/// An opaque copy of a see-through picture (rare: the renderer copies only
+/// opaque ones): the texel's straight colour, then the modulation `m`.
+template <class Mod>
+struct Straightened {
+    Mod m;
+    uint32_t operator()(uint32_t t) const { return m(straightened(t)); }
+#if WS_RASTER_SSE2
+    Quad4 four(Quad4 t) const
+    {
+        alignas(16) uint32_t lanes[4];
+        store4(lanes, t);
+        for (uint32_t& lane : lanes) lane = (*this)(lane);
+        return load4(lanes);
+    }
+#endif
+};
+
 // How a modulated texel lands on the framebuffer.
 /// Opaque runs: the texel replaces the pixel.
 struct Copy {
