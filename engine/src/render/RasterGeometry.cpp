@@ -266,8 +266,15 @@ void drawUpright(const Target& t, const Shape& s, const Mapping& m, const Textur
     int32_t v = r.v, dv = nearestFixed(m.dvdy);
     if (rows > 1) keepInside(v, dv, rows, m.vLo, m.vHi);
     const uint32_t* texels = tex.texels.data();
+    const int32_t firstTexel = r.du >= 0 ? r.u >> 16 : (r.u + r.du * (n - 1)) >> 16;
+    const int texelsRead = std::abs(static_cast<int>((static_cast<int64_t>(r.du) * (n - 1)) >> 16)) + 1;
     for (int y = y0; y < y1; ++y, d += t.pitch, v += dv) {
         const uint32_t* row = texels + static_cast<std::ptrdiff_t>(v >> 16) * tex.width;
+        if (y + 1 < y1) {
+            // The next row lies a whole atlas row away: ask for it while this one is drawn.
+            prefetchRun(texels + static_cast<std::ptrdiff_t>((v + dv) >> 16) * tex.width + firstTexel, texelsRead);
+            if (!std::is_same<Blend, Copy>::value) prefetchRun(d + t.pitch, n);
+        }
         if (r.du == kOneTexel) span<Blend>(d, n, Straight{row + (r.u >> 16)}, mod);
         else span<Blend>(d, n, Stepped{row, r.u, r.du}, mod);
     }

@@ -20,6 +20,9 @@
 
 #include "render/RasterPixels.h"
 
+// The per-pixel steps below must melt into their row loops: a call every four pixels costs as much as the blend.
+#define WS_RASTER_INLINE inline __attribute__((always_inline))
+
 namespace engine::raster {
 
 #if WS_RASTER_SSE2
@@ -29,7 +32,7 @@ inline Quad4 load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<
 inline void store4(uint32_t* p, Quad4 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 /// Each byte of four pixels times its 16-bit factor in `lo` (pixels 0, 1) and `hi` (2, 3), / 256.
-inline Quad4 scaleBytes4(Quad4 p, Quad4 lo, Quad4 hi)
+WS_RASTER_INLINE Quad4 scaleBytes4(Quad4 p, Quad4 lo, Quad4 hi)
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i a = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), lo), 8);
@@ -38,13 +41,22 @@ inline Quad4 scaleBytes4(Quad4 p, Quad4 lo, Quad4 hi)
 }
 
 /// Four premultiplied texels over four pixels.
-inline Quad4 over4(Quad4 dst, Quad4 src)
+WS_RASTER_INLINE Quad4 over4(Quad4 dst, Quad4 src)
 {
     __m128i keep = _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(src, 24));
     keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 16)); // in both halves of each pixel
     return _mm_add_epi8(src, scaleBytes4(dst, _mm_unpacklo_epi32(keep, keep), _mm_unpackhi_epi32(keep, keep)));
 }
 #endif
+
+/// Asks the cache for `n` pixels from `p` on (the rows of a sprite lie far apart in its atlas, too
+/// far for the hardware to guess the next).
+inline void prefetchRun(const uint32_t* p, int n)
+{
+    constexpr int kLine = 64 / sizeof(uint32_t);
+    for (int i = 0; i < n; i += kLine) __builtin_prefetch(p + i);
+    __builtin_prefetch(p + n - 1);
+}
 
 // How the quad's colour modulates a premultiplied texel.
 struct White {
@@ -113,14 +125,14 @@ struct Copy {
 
 /// Straight alpha (premultiplied here): src + dst * (1 - alpha); clear texels leave the pixel.
 struct Over {
-    static void put(uint32_t& d, uint32_t s)
+    WS_RASTER_INLINE static void put(uint32_t& d, uint32_t s)
     {
         uint32_t a = s >> 24;
         if (a == 0) return;
         d = a == 255 ? s : over(d, s);
     }
 #if WS_RASTER_SSE2
-    static void put4(uint32_t* d, Quad4 s)
+    WS_RASTER_INLINE static void put4(uint32_t* d, Quad4 s)
     {
         const __m128i alpha = _mm_srli_epi32(s, 24);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) return;
@@ -137,7 +149,7 @@ struct Over {
 struct Add {
     static void put(uint32_t& d, uint32_t s) { d = addSaturated(d, s); }
 #if WS_RASTER_SSE2
-    static void put4(uint32_t* d, Quad4 s)
+    WS_RASTER_INLINE static void put4(uint32_t* d, Quad4 s)
     {
         store4(d, _mm_adds_epu8(load4(d), s));
     }
