@@ -7,9 +7,65 @@
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+// A live particle's quantities, in their order within a group (see
+// ParticleSystem::groups_). Each of the first eight values has its rate four
+// quantities on, which lets one multiply-add step them.
+enum Quantity : unsigned {
+    kLife, kSize, kRotation, kRadius,
+    kLifeRate, kSizeRate, kRotationRate, kRadiusRate,
+    kRed, kGreen, kBlue, kAlpha,
+    kRedRate, kGreenRate, kBlueRate, kAlphaRate,
+    kPosX, kPosY, kStartX, kStartY,
+    kDirX, kDirY, kRadialAccel, kTangentialAccel,
+    kCentreX, kCentreY, kOutwardX, kOutwardY,
+    kRadiansPerSecond, kTurnCos, kTurnSin,
+    kQuantityCount
+};
+
+using FourFloats = float __attribute__((vector_size(16)));
+constexpr unsigned kLanes = 4;
+
+FourFloats splat(float x) { return FourFloats{x, x, x, x}; }
+
+FourFloats squareRoot(FourFloats v)
+{
+#if defined(__SSE__)
+    return FourFloats(_mm_sqrt_ps(__m128(v)));
+#else
+    return FourFloats{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+/// Lane by lane `a > b ? a : b`, as std::max(b, a) is.
+FourFloats larger(FourFloats a, FourFloats b)
+{
+#if defined(__SSE__)
+    return FourFloats(_mm_max_ps(__m128(a), __m128(b)));
+#else
+    return a > b ? a : b;
+#endif
+}
+
+/// True when every lane of `a` is above the same lane of `b`.
+bool allAbove(FourFloats a, FourFloats b)
+{
+#if defined(__SSE__)
+    return _mm_movemask_ps(_mm_cmpgt_ps(__m128(a), __m128(b))) == 0xF;
+#else
+    return a[0] > b[0] && a[1] > b[1] && a[2] > b[2] && a[3] > b[3];
+#endif
+}
+
+// A life rate of -1: life runs out one second a second, stepped with the rest.
+constexpr float kLifeRatePerSecond = -1.0f;
 
 // Emitters update after the game's own per-frame steps, so an emitter moved
 // by its unit this frame emits from where the unit is now.
@@ -61,8 +117,9 @@ bool ParticleSystem::initWithSettings(const ParticleSettings& settings)
 {
     if (!Node::init()) return false;
     settings_ = settings;
-    pool_.assign(settings_.totalParticles, Particle{});
     count_ = 0;
+    groups_.clear();
+    resizeGroups(settings_.totalParticles);
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;
@@ -79,8 +136,8 @@ bool ParticleSystem::initWithTotalParticles(unsigned count)
 void ParticleSystem::setTotalParticles(unsigned count)
 {
     settings_.totalParticles = count;
-    pool_.resize(count);
     count_ = std::min(count_, count);
+    resizeGroups(count);
 }
 
 void ParticleSystem::stopSystem()
@@ -141,29 +198,16 @@ void ParticleSystem::update(float dt)
         if (settings_.duration >= 0 && elapsed_ > settings_.duration) stopSystem();
     }
 
-    if (settings_.emitterMode == kParticleModeRadius) {
-        // A particle keeps its turn per frame; a new frame time recomputes them all.
-        const bool retune = dt != turnDt_;
-        turnDt_ = dt;
-        stepParticles<true>(dt, [dt, retune](Particle& p) {
-            if (retune) sincosf(p.radiansPerSecond * dt, &p.turnSin, &p.turnCos);
-            moveRadius(p, dt);
-        });
+    // Every slot is stepped, the ones dying now too; they leave afterwards.
+    const bool radiusMode = settings_.emitterMode == kParticleModeRadius;
+    stepSteadyRates(dt, radiusMode);
+    if (radiusMode) {
+        stepRadius(dt);
     } else {
-        // Spin is the emitter's own unless particles face their travel.
-        // What the whole emitter shares is read once, not for every particle.
-        const GravityStep step{settings_.gravity * dt,
-                               settings_.radialAccel != 0 || settings_.radialAccelVar != 0 ||
-                                   settings_.tangentialAccel != 0 || settings_.tangentialAccelVar != 0};
-        if (settings_.rotationIsDir) {
-            stepParticles<false>(dt, [&step, dt](Particle& p) {
-                moveGravity(p, dt, step);
-                p.rotation = -radiansToDegrees(p.dir.angle());
-            });
-        } else {
-            stepParticles<true>(dt, [&step, dt](Particle& p) { moveGravity(p, dt, step); });
-        }
+        stepGravity(dt);
+        if (settings_.rotationIsDir) faceTravel();
     }
+    removeDead();
 
     if (autoRemove_ && isFinished()) {
         unscheduleUpdate();
@@ -173,7 +217,7 @@ void ParticleSystem::update(float dt)
 
 void ParticleSystem::emitOne(const Vec2& worldOrigin, float dt)
 {
-    Particle& p = pool_[count_++];
+    Particle p{};
     p.timeToLive = std::max(0.0f, spread(settings_.life, settings_.lifeVar));
     float px = spread(settings_.sourcePosition.x, settings_.posVar.x);
     float py = spread(settings_.sourcePosition.y, settings_.posVar.y);
@@ -185,6 +229,7 @@ void ParticleSystem::emitOne(const Vec2& worldOrigin, float dt)
     case ParticlePositionType::Grouped: p.startPos = Vec2(); break;
     }
     initMotion(p, dt);
+    store(count_++, p);
 }
 
 void ParticleSystem::initColours(Particle& p)
@@ -238,69 +283,151 @@ void ParticleSystem::initMotion(Particle& p, float dt)
     if (settings_.rotationIsDir) p.rotation = -radiansToDegrees(p.dir.angle());
 }
 
-template <bool Spin, class Move>
-void ParticleSystem::stepParticles(float dt, Move move)
+// --- live particles -----------------------------------------------------------
+
+void ParticleSystem::resizeGroups(unsigned count)
 {
-    Particle* p = pool_.data();
-    Particle* end = p + count_;
-    while (p != end) {
-        p->timeToLive -= dt;
-        if (p->timeToLive <= 0) {
-            // The last live particle takes the dead one's slot.
-            *p = *--end;
-            continue;
-        }
-        move(*p);
-        p->color.r += p->deltaColor.r * dt;
-        p->color.g += p->deltaColor.g * dt;
-        p->color.b += p->deltaColor.b * dt;
-        p->color.a += p->deltaColor.a * dt;
-        p->size = std::max(0.0f, p->size + p->deltaSize * dt);
-        if (Spin) p->rotation += p->deltaRotation * dt;
-        ++p;
-    }
-    count_ = static_cast<unsigned>(end - pool_.data());
+    static_assert(kQuantityCount == kQuantities, "every quantity has its vector in a group");
+    const size_t size = size_t((count + kLanes - 1) / kLanes) * kQuantities;
+    // Keeps the first groups: the particles alive in them stay where they are.
+    if (size != groups_.size()) groups_.resize(size, FourFloats{});
 }
 
-inline void ParticleSystem::moveGravity(Particle& p, float dt, const GravityStep& step)
+void ParticleSystem::store(unsigned slot, const Particle& p)
 {
-    Vec2 push = step.gravityStep;
-    if (step.pushes) {
-        // Radial and tangential pushes are taken about the emitter's origin;
-        // the tangent is the unit radial turned, already of unit length.
-        float lengthSquared = p.pos.lengthSquared();
-        if (lengthSquared > 0) {
-            float scale = dt / std::sqrt(lengthSquared);
-            float radial = p.radialAccel * scale, tangential = p.tangentialAccel * scale;
-            push.x += p.pos.x * radial - p.pos.y * tangential;
-            push.y += p.pos.y * radial + p.pos.x * tangential;
-        }
-    }
-    p.dir += push;
-    p.pos += p.dir * dt;
+    const float values[kQuantityCount] = {
+        p.timeToLive, p.size, p.rotation, p.radius,
+        kLifeRatePerSecond, p.deltaSize, p.deltaRotation, p.deltaRadius,
+        p.color.r, p.color.g, p.color.b, p.color.a,
+        p.deltaColor.r, p.deltaColor.g, p.deltaColor.b, p.deltaColor.a,
+        p.pos.x, p.pos.y, p.startPos.x, p.startPos.y,
+        p.dir.x, p.dir.y, p.radialAccel, p.tangentialAccel,
+        p.centre.x, p.centre.y, p.outward.x, p.outward.y,
+        p.radiansPerSecond, p.turnCos, p.turnSin,
+    };
+    FourFloats* g = group(slot / kLanes);
+    const unsigned lane = slot % kLanes;
+    for (unsigned q = 0; q < kQuantityCount; ++q) g[q][lane] = values[q];
 }
 
-inline void ParticleSystem::moveRadius(Particle& p, float dt)
+void ParticleSystem::stepSteadyRates(float dt, bool radiusMode)
+{
+    const FourFloats step = splat(dt), zero = splat(0.0f);
+    FourFloats* g = group(0);
+    FourFloats* end = group(liveGroups());
+    for (; g != end; g += kQuantities) {
+        g[kLife] += g[kLifeRate] * step;
+        g[kSize] = larger(g[kSize] + g[kSizeRate] * step, zero);
+        g[kRotation] += g[kRotationRate] * step;
+        if (radiusMode) g[kRadius] += g[kRadiusRate] * step;
+        g[kRed] += g[kRedRate] * step;
+        g[kGreen] += g[kGreenRate] * step;
+        g[kBlue] += g[kBlueRate] * step;
+        g[kAlpha] += g[kAlphaRate] * step;
+    }
+}
+
+void ParticleSystem::stepGravity(float dt)
+{
+    const Vec2 gravityStep = settings_.gravity * dt;
+    const FourFloats gx = splat(gravityStep.x), gy = splat(gravityStep.y), step = splat(dt);
+    const FourFloats zero = splat(0.0f), one = splat(1.0f);
+    // Radial and tangential pushes are taken about the emitter's origin; the
+    // tangent is the unit radial turned, already of unit length.
+    const bool pushes = settings_.radialAccel != 0 || settings_.radialAccelVar != 0 ||
+                        settings_.tangentialAccel != 0 || settings_.tangentialAccelVar != 0;
+    FourFloats* g = group(0);
+    FourFloats* end = group(liveGroups());
+    for (; g != end; g += kQuantities) {
+        const FourFloats x = g[kPosX], y = g[kPosY];
+        FourFloats pushX = gx, pushY = gy;
+        if (pushes) {
+            FourFloats lengthSquared = x * x + y * y;
+            auto away = lengthSquared > zero; // at the origin there is no direction to push in
+            FourFloats scale = step / squareRoot(away ? lengthSquared : one);
+            FourFloats radial = g[kRadialAccel] * scale, tangential = g[kTangentialAccel] * scale;
+            pushX = away ? gx + (x * radial - y * tangential) : gx;
+            pushY = away ? gy + (y * radial + x * tangential) : gy;
+        }
+        g[kDirX] += pushX;
+        g[kDirY] += pushY;
+        g[kPosX] = x + g[kDirX] * step;
+        g[kPosY] = y + g[kDirY] * step;
+    }
+}
+
+void ParticleSystem::stepRadius(float dt)
 {
     // The direction from the centre turns by the same angle every frame of a
-    // fixed frame time: its cosine and sine are kept, not recomputed.
-    const float x = p.outward.x, y = p.outward.y;
-    p.outward = Vec2(x * p.turnCos - y * p.turnSin, x * p.turnSin + y * p.turnCos);
-    p.radius += p.deltaRadius * dt;
-    p.pos = Vec2(p.centre.x - p.outward.x * p.radius, p.centre.y - p.outward.y * p.radius);
+    // fixed frame time: its cosine and sine are kept, a new frame time
+    // works them out again.
+    if (dt != turnDt_) {
+        for (unsigned i = 0; i < count_; ++i) {
+            float sine, cosine;
+            sincosf(at(i, kRadiansPerSecond) * dt, &sine, &cosine);
+            at(i, kTurnSin) = sine;
+            at(i, kTurnCos) = cosine;
+        }
+        turnDt_ = dt;
+    }
+    FourFloats* g = group(0);
+    FourFloats* end = group(liveGroups());
+    for (; g != end; g += kQuantities) {
+        const FourFloats x = g[kOutwardX], y = g[kOutwardY], c = g[kTurnCos], s = g[kTurnSin];
+        const FourFloats nx = x * c - y * s, ny = x * s + y * c;
+        g[kOutwardX] = nx;
+        g[kOutwardY] = ny;
+        g[kPosX] = g[kCentreX] - nx * g[kRadius];
+        g[kPosY] = g[kCentreY] - ny * g[kRadius];
+    }
+}
+
+void ParticleSystem::faceTravel()
+{
+    for (unsigned i = 0; i < count_; ++i)
+        at(i, kRotation) = -radiansToDegrees(Vec2(at(i, kDirX), at(i, kDirY)).angle());
+}
+
+void ParticleSystem::moveSlot(unsigned from, unsigned to)
+{
+    // A group's floats, quantity after quantity, four lanes each.
+    const float* source = reinterpret_cast<const float*>(group(from / kLanes)) + from % kLanes;
+    float* target = reinterpret_cast<float*>(group(to / kLanes)) + to % kLanes;
+#pragma GCC unroll 32
+    for (unsigned q = 0; q < kQuantityCount; ++q) target[q * kLanes] = source[q * kLanes];
+}
+
+void ParticleSystem::removeDead()
+{
+    const FourFloats zero = splat(0.0f);
+    unsigned end = count_;
+    const FourFloats* g = group(0);
+    for (unsigned first = 0; first < end; first += kLanes, g += kQuantities) {
+        // Most groups have no particle at its end: one look at four lives.
+        if (allAbove(g[kLife], zero)) continue;
+        for (unsigned i = first; i < std::min(first + kLanes, end);) {
+            if (at(i, kLife) > 0) {
+                ++i;
+                continue;
+            }
+            // The last live particle takes the dead one's slot (and is looked at there next).
+            if (i != --end) moveSlot(end, i);
+        }
+    }
+    count_ = end;
 }
 
 // --- drawing -----------------------------------------------------------------
 
-Vec2 ParticleSystem::drawnCentre(const Particle& p) const
+Vec2 ParticleSystem::drawnCentre(Vec2 pos, Vec2 startPos) const
 {
     const AffineTransform& w = worldTransform_;
     switch (settings_.positionType) {
-    case ParticlePositionType::Free: return p.startPos + linearPart(w, p.pos);
-    case ParticlePositionType::Relative: return w.apply(p.pos + p.startPos - position_);
+    case ParticlePositionType::Free: return startPos + linearPart(w, pos);
+    case ParticlePositionType::Relative: return w.apply(pos + startPos - position_);
     case ParticlePositionType::Grouped: break;
     }
-    return w.apply(p.pos);
+    return w.apply(pos);
 }
 
 void ParticleSystem::draw(Renderer& renderer)
@@ -316,8 +443,9 @@ void ParticleSystem::draw(Renderer& renderer)
     q.tl.u = 0; q.tl.v = 0;
     q.tr.u = 1; q.tr.v = 0;
     for (unsigned i = 0; i < count_; ++i) {
-        const Particle& p = pool_[i];
-        Color4F c(p.color.r * tintR, p.color.g * tintG, p.color.b * tintB, p.color.a * opacity);
+        const FourFloats* g = group(i / kLanes);
+        const unsigned lane = i % kLanes;
+        Color4F c(g[kRed][lane] * tintR, g[kGreen][lane] * tintG, g[kBlue][lane] * tintB, g[kAlpha][lane] * opacity);
         if (settings_.opacityModifyRGB) {
             c.r *= c.a;
             c.g *= c.a;
@@ -325,16 +453,17 @@ void ParticleSystem::draw(Renderer& renderer)
         }
         Color4B colour = c.toColor4B();
         // Half-diagonals of the square turned clockwise by the particle's rotation.
-        float half = p.size * 0.5f;
+        float half = g[kSize][lane] * 0.5f;
+        const float rotation = g[kRotation][lane];
         float cs = half, sn = 0;
-        if (p.rotation != 0) {
-            sincosf(degreesToRadians(p.rotation), &sn, &cs);
+        if (rotation != 0) {
+            sincosf(degreesToRadians(rotation), &sn, &cs);
             cs *= half;
             sn *= half;
         }
         Vec2 right = linearPart(w, Vec2(cs, -sn));
         Vec2 up = linearPart(w, Vec2(sn, cs));
-        Vec2 centre = drawnCentre(p);
+        Vec2 centre = drawnCentre(Vec2(g[kPosX][lane], g[kPosY][lane]), Vec2(g[kStartX][lane], g[kStartY][lane]));
         q.bl.pos = centre - right - up;
         q.br.pos = centre + right - up;
         q.tl.pos = centre - right + up;

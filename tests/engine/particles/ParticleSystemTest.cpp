@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
@@ -165,7 +166,7 @@ TEST_F(ParticleSystemTest, AutoRemoveWaitsForTheLastParticleOfAFinishedEmitter)
 
 // --- motion ----------------------------------------------------------------
 
-TEST_F(ParticleSystemTest, GravityAndRadiusModesMoveParticlesTheirOwnWay)
+TEST_F(ParticleSystemTest, GravityAndRadiusModesMoveEveryParticleTheirOwnWay)
 {
     struct Case {
         const char* name;
@@ -213,16 +214,23 @@ TEST_F(ParticleSystemTest, GravityAndRadiusModesMoveParticlesTheirOwnWay)
          },
          60, Vec2(20, 0), 0.5f},
     };
+    // Nine particles born in the first frame with no variance fly as one:
+    // each must arrive, whichever slot of the pool it was given.
+    const unsigned kTwins = 9;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ParticleSystem* p = single(c.configure);
+        p->setTotalParticles(kTwins);
         p->setPosition(240, 400);
         scene->addChild(p);
         runFrames(c.frames);
         std::vector<Vec2> centres = drawnCentres();
-        ASSERT_EQ(centres.size(), 1u);
-        EXPECT_NEAR(centres[0].x - 240, c.expected.x, c.tolerance);
-        EXPECT_NEAR(centres[0].y - 400, c.expected.y, c.tolerance);
+        ASSERT_EQ(centres.size(), kTwins);
+        for (unsigned i = 0; i < kTwins; ++i) {
+            SCOPED_TRACE("particle " + std::to_string(i));
+            EXPECT_NEAR(centres[i].x - 240, c.expected.x, c.tolerance);
+            EXPECT_NEAR(centres[i].y - 400, c.expected.y, c.tolerance);
+        }
         p->removeFromParent();
     }
 }

@@ -174,6 +174,7 @@ protected:
     ~ParticleSystem() override = default;
 
 private:
+    // One particle as it is born; the live ones are kept column by column (see lanes_).
     struct Particle {
         Vec2 pos;       // offset from the birth reference, emitter space
         Vec2 startPos;  // birth reference: world (free) or parent (relative) position
@@ -208,21 +209,40 @@ private:
     Color4F spreadColour(const Color4F& base, const Color4F& variance);
     void initColours(Particle& p);
     void initMotion(Particle& p, float dt);
-    /// Ages, moves (with `move`), recolours, resizes and (with `Spin`) turns every live particle.
-    template <bool Spin, class Move>
-    void stepParticles(float dt, Move move);
-    // One frame's gravity-mode step, shared by every particle of the emitter.
-    struct GravityStep {
-        Vec2 gravityStep; // gravity times the frame time
-        bool pushes;      // radial or tangential acceleration present
-    };
-    static void moveGravity(Particle& p, float dt, const GravityStep& step);
-    static void moveRadius(Particle& p, float dt);
+
+    // --- live particles, four to a group -----------------------------------
+    // Four particles' values of one quantity in one vector register (a GCC
+    // and Clang extension: SSE on x86-64, NEON on ARM).
+    typedef float FourFloats __attribute__((vector_size(16)));
+    /// The quantities of slots 4g..4g+3, one vector per quantity.
+    FourFloats* group(unsigned g) { return groups_.data() + size_t(g) * kQuantities; }
+    const FourFloats* group(unsigned g) const { return groups_.data() + size_t(g) * kQuantities; }
+    /// One particle's value of quantity `q`.
+    float& at(unsigned slot, unsigned q) { return reinterpret_cast<float*>(group(slot / 4) + q)[slot % 4]; }
+    /// Room for `count` particles; the first ones alive now are kept.
+    void resizeGroups(unsigned count);
+    /// Writes a newborn particle into slot `slot`.
+    void store(unsigned slot, const Particle& p);
+    /// Groups holding live particles (the last may be partly free).
+    unsigned liveGroups() const { return (count_ + 3u) / 4u; }
+    /// Ages, resizes, spins and recolours every slot; radius mode also grows the radius.
+    void stepSteadyRates(float dt, bool radiusMode);
+    void stepGravity(float dt);
+    void stepRadius(float dt);
+    /// Particles facing their travel take their rotation from their direction.
+    void faceTravel();
+    /// Copies every quantity of slot `from` into slot `to`.
+    void moveSlot(unsigned from, unsigned to);
+    /// Lets the particles whose life ran out go: the last live one takes each free slot.
+    void removeDead();
     bool isFinished() const { return count_ == 0 && (!active_ || settings_.emissionRate <= 0); }
-    Vec2 drawnCentre(const Particle& p) const;
+    Vec2 drawnCentre(Vec2 pos, Vec2 startPos) const;
 
     ParticleSettings settings_;
-    std::vector<Particle> pool_;
+    // The pool, four particles to a group and within a group one vector per
+    // quantity: stepping takes four particles an instruction.
+    static constexpr unsigned kQuantities = 31;
+    std::vector<FourFloats> groups_;
     unsigned count_ = 0;
     bool active_ = true;
     bool autoRemove_ = false;

@@ -145,7 +145,7 @@ bool Atlas::write(Output& out) const
     for (const auto& f : frames)
         needed += static_cast<long>(f.image.width() + padding_) * (f.image.height() + padding_);
     int W = 0, H = 0;
-    for (int w = kMinSide; w <= kMaxSide; w *= 2) {
+    for (int w = kMinSide; w <= kMaxSide; w += (w < kWidthStep ? w : kWidthStep)) {
         int h = smallestHeight(frames, w, needed);
         if (h > 0 && (W == 0 || static_cast<long>(w) * h < static_cast<long>(W) * H)) {
             W = w;

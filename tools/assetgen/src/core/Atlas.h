@@ -16,7 +16,8 @@ namespace assetgen {
 // whole size (`sourceSize`), so a sprite of a trimmed frame has the whole
 // frame's size and shows its pixels exactly where the untrimmed frame would.
 // Frames go in largest area first, onto the page of least area that holds
-// them all: a power-of-two width and any height in steps of kHeightStep.
+// them all: a width in steps of kWidthStep (powers of two below it) and a
+// height in steps of kHeightStep.
 class Atlas {
 public:
     /// Png keeps alpha. Jpeg sheets are flattened onto black: an opaque
@@ -42,6 +43,7 @@ public:
     static constexpr int kMaxSide = 2048;
     static constexpr int kMinSide = 16;
     static constexpr int kHeightStep = 8;
+    static constexpr int kWidthStep = 64;
 
 private:
     struct Frame {
