@@ -159,7 +159,9 @@ void GameLayer::showPickupNotice(int kind)
 void GameLayer::startSlay()
 {
     if (!hero) return;
-    if (hero->getActionState() == kActionSlay || hero->isInvulnerable() || playerBullet->getType() == 2 ||
+    // Only from plain flight: a slay taking over the super attack would leave
+    // the plane held in the middle for good, the attack never ending.
+    if (hero->getActionState() != kActionNormal || hero->isInvulnerable() || playerBullet->getType() == 2 ||
         !hero->isAlive())
         return;
     if (!hud || !hud->energyConsumption()) return;

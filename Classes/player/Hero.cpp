@@ -109,7 +109,8 @@ void Hero::addGlow()
 
 void Hero::delHoods(Node* shieldSprite)
 {
-    invulnerable = false;
+    // A shield that runs out during the super attack leaves the attack's own guard on.
+    invulnerable = getActionState() == kActionBs;
     if (shieldSprite) shieldSprite->removeFromParent();
 }
 

@@ -68,6 +68,7 @@ void BattleTrace::writeBattle(GameLayer& layer)
                      hud->getHelpPage());
     }
     if (layer.getGameStatus() == kGameRevive) std::fprintf(file_, ",\"countdown\":%d", layer.getReviveCountdown());
+    if (Node* result = layer.getResultPanel(); result && result->isVisible()) std::fputs(",\"result\":true", file_);
     std::fprintf(file_, ",\"stageIndex\":%d,\"difficulty\":%d,\"formationIndex\":%d,\"waveLeft\":%d",
                  layer.getStageIndex(), layer.getDifficulty(), layer.getFormationIndex(), layer.getWaveLeft());
     writeEnemies(layer);

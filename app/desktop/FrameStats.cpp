@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/mman.h>
+
 namespace {
 // Values below this have a bucket each (65 ms in microseconds, or that many
 // draw calls); above it each doubling has kSubBuckets buckets.
@@ -13,6 +15,7 @@ constexpr uint64_t kSubBuckets = 1 << kSubBits;
 // Doublings above the exact range that get buckets (up to 2^56); larger values land in the last.
 constexpr int kOctaves = 40;
 constexpr std::size_t kBucketCount = kExactLimit + kOctaves * kSubBuckets;
+constexpr std::size_t kBucketBytes = kBucketCount * sizeof(uint32_t);
 constexpr double kMicrosPerSecond = 1e6;
 constexpr double kMicrosPerMilli = 1e3;
 
@@ -49,10 +52,15 @@ void printLine(std::FILE* out, const char* label, const FrameStats::Histogram& h
 }
 } // namespace
 
-FrameStats::Histogram::Histogram() : buckets_(kBucketCount, 0) {}
+void FrameStats::Histogram::UnmapBuckets::operator()(uint32_t* p) const { munmap(p, kBucketBytes); }
 
 void FrameStats::Histogram::add(double value)
 {
+    if (!buckets_) {
+        void* pages = mmap(nullptr, kBucketBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) return; // out of memory: the summary goes without this value
+        buckets_.reset(static_cast<uint32_t*>(pages));
+    }
     uint64_t v = wholeNumber(value);
     uint32_t& bucket = buckets_[bucketOf(v)];
     if (bucket != UINT32_MAX) ++bucket;
@@ -66,7 +74,7 @@ double FrameStats::Histogram::quantile(double q) const
     // The same rank a sorted list of every value would be read at.
     uint64_t rank = std::min(count_ - 1, static_cast<uint64_t>(q * static_cast<double>(count_ - 1) + 0.5));
     uint64_t seen = 0;
-    for (std::size_t i = 0; i < buckets_.size(); ++i) {
+    for (std::size_t i = 0; i < kBucketCount; ++i) {
         seen += buckets_[i];
         if (seen > rank) return std::min(valueOf(i), max_);
     }

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 // Per-frame timings and draw counts, summarised at exit (--stats) as median,
 // 99th percentile and maximum. Runs can last for hours, so the frames are
@@ -20,7 +20,6 @@ public:
     // Counts of whole-number values: exact below kExactLimit, within 0.1% above.
     class Histogram {
     public:
-        Histogram();
         /// Counts one value (negative counts as 0).
         void add(double value);
         /// The value at quantile `q` (0..1) of everything counted, 0 when empty.
@@ -29,7 +28,14 @@ public:
         uint64_t count() const { return count_; }
 
     private:
-        std::vector<uint32_t> buckets_;
+        // Zeroed pages mapped straight from the system at the first value:
+        // only the buckets a run touches become resident (a few pages, where
+        // filled buckets would hold 400 KB), and a run that never counts
+        // takes nothing.
+        struct UnmapBuckets {
+            void operator()(uint32_t* p) const;
+        };
+        std::unique_ptr<uint32_t[], UnmapBuckets> buckets_;
         uint64_t count_ = 0;
         double max_ = 0;
     };

@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <numeric>
 
+#include "BuildVersion.h"
 #include "Signals.h"
 #include "Window.h"
 #include "battle/GameLayer.h"
@@ -22,7 +26,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "menu/GameMenu.h"
+#include "persistence/LocalStorage.h"
 #include "persistence/UserInfo.h"
+#include "persistence/publicres.h"
 #include "player/Hero.h"
 #include "shell/AppDelegate.h"
 #include "shell/ExitGame.h"
@@ -39,6 +45,10 @@ constexpr int kDesignH = static_cast<int>(kDesignHeight);
 constexpr int kWindowMargin = 40;
 // A frame that took longer (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.1;
+// The frame time of runs without a window.
+constexpr double kHeadlessFrame = 1.0 / 60;
+// Where the save store keeps the record.
+constexpr const char* kArchiveKey = "gameArchive";
 
 bool isDirectory(const std::string& path)
 {
@@ -122,6 +132,7 @@ bool Host::prepare()
         exitCode_ = 1;
         return false;
     }
+    if (!opt_.replayFile.empty() && !loadReplay()) return false;
     std::string error;
     if (!opt_.inputFile.empty() && !readTouchScript(opt_.inputFile, script_, error)) {
         std::fprintf(stderr, "wingstorm: %s\n", error.c_str());
@@ -136,8 +147,123 @@ bool Host::prepare()
     installStopSignals();
     FileUtils::getInstance().setResourceRoot(resources_);
     if (!opt_.saveDir.empty()) FileUtils::getInstance().setWritablePath(opt_.saveDir);
-    seedRandom(opt_.seed >= 0 ? opt_.seed : static_cast<long>(std::time(nullptr)));
+    else if (replay_) useTemporarySaveDir();
+    if (replay_) installReplaySave();
+    seed_ = opt_.seed >= 0 ? opt_.seed : static_cast<long>(std::time(nullptr));
+    seedRandom(seed_);
+    if (!opt_.recordFile.empty() && !startRecording()) return false;
+    installClock();
     return true;
+}
+
+bool Host::loadReplay()
+{
+    ReplayFile file;
+    std::string error;
+    if (!readReplay(opt_.replayFile, file, error)) {
+        std::fprintf(stderr, "wingstorm: %s\n", error.c_str());
+        exitCode_ = 2;
+        return false;
+    }
+    if (file.build != buildVersion()) {
+        std::fprintf(stderr,
+                     "wingstorm: --replay: %s was recorded by build %s, this is build %s; a replay plays only on "
+                     "the build that recorded it\n",
+                     opt_.replayFile.c_str(), file.build.c_str(), buildVersion());
+        exitCode_ = 2;
+        return false;
+    }
+    for (const auto& option : file.options) {
+        if (!isPlayOption(option.first)) error = option.first + " is not an option that changes play";
+        if (!error.empty() || !applyOption(opt_, option.first, option.second, error)) {
+            std::fprintf(stderr, "wingstorm: --replay: %s: %s\n", opt_.replayFile.c_str(), error.c_str());
+            exitCode_ = 2;
+            return false;
+        }
+    }
+    opt_.seed = file.seed;
+    if (opt_.frames < 0) opt_.frames = file.endFrame;
+    if (file.endFrame < 0)
+        std::fprintf(stderr, "wingstorm: %s has no end line (the recording did not finish); it plays on past its last event\n",
+                     opt_.replayFile.c_str());
+    // The save record goes into the store once the save folder is known.
+    replayHasSave_ = file.hasSave;
+    replaySave_ = file.save;
+    replay_ = std::make_unique<ReplayPlayer>(std::move(file), static_cast<float>(opt_.dt > 0 ? opt_.dt : kHeadlessFrame));
+    return true;
+}
+
+void Host::useTemporarySaveDir()
+{
+    // A replay starts from the save record it brings; without --save-dir it
+    // plays into a folder of its own, never over the player's own save.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/wingstorm-replay-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        std::fprintf(stderr, "wingstorm: --replay: no temporary save folder (%s); using the working folder\n",
+                     std::strerror(errno));
+        FileUtils::getInstance().setWritablePath(".");
+        return;
+    }
+    temporarySave_ = name.data();
+    FileUtils::getInstance().setWritablePath(temporarySave_);
+}
+
+void Host::installReplaySave()
+{
+    LocalStorage* store = LocalStorage::shareLS();
+    store->localStorageInit();
+    if (replayHasSave_) store->localStorageSetItem(kArchiveKey, replaySave_.c_str());
+    else store->localStorageRemoveItem(kArchiveKey);
+    // The next use of the record reads what was just stored.
+    UserInfo::purgeUserInfo();
+}
+
+bool Host::startRecording()
+{
+    if (!recording_.create(opt_.recordFile)) {
+        std::fprintf(stderr, "wingstorm: --record: cannot write %s\n", opt_.recordFile.c_str());
+        exitCode_ = 2;
+        return false;
+    }
+    ReplayFile header;
+    header.build = buildVersion();
+    header.seed = seed_;
+    for (const auto& option : opt_.given)
+        if (isPlayOption(option.first) && option.first != "--seed") header.options.push_back(option);
+    LocalStorage* store = LocalStorage::shareLS();
+    store->localStorageInit();
+    const char* saved = store->localStorageGetItem(kArchiveKey);
+    header.hasSave = saved != nullptr;
+    if (saved) header.save = saved;
+    recordedDt_ = static_cast<float>(opt_.dt > 0 ? opt_.dt : kHeadlessFrame);
+    recording_.writeHeader(header);
+    return true;
+}
+
+void Host::installClock()
+{
+    // The daily gift reads the calendar: a replay hands back the dates its
+    // recording read, in order, and a recording writes each one down.
+    if (replay_) {
+        publicres::setLocalTimeSource([this] { return replay_->nextClock(); });
+    } else if (recording_.isOpen()) {
+        publicres::setLocalTimeSource([this] {
+            std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            ReplayEntry e;
+            e.frame = frame_;
+            e.what = ReplayEntry::What::Clock;
+            e.year = local.tm_year + 1900;
+            e.month = local.tm_mon + 1;
+            e.day = local.tm_mday;
+            recording_.write(e);
+            return local;
+        });
+    }
 }
 
 void Host::openDisplay()
@@ -167,8 +293,10 @@ void Host::openDisplay()
     stats_.setRenderer(backend_->description());
     renderer_ = std::make_unique<Renderer>(backend_.get());
     Director::getInstance().setRenderer(renderer_.get());
-    fixedDt_ = opt_.dt > 0 ? opt_.dt : (windowed_ ? 0 : 1.0 / 60);
-    Director::getInstance().setFixedTimeStep(fixedDt_ > 0);
+    fixedDt_ = opt_.dt > 0 ? opt_.dt : (windowed_ ? 0 : kHeadlessFrame);
+    // Recorded and replayed sessions take each frame's loads on that frame,
+    // as fixed-step runs do, so the loader thread cannot move them.
+    Director::getInstance().setFixedTimeStep(fixedDt_ > 0 || replay_ || recording_.isOpen());
 }
 
 void Host::startGame()
@@ -186,6 +314,16 @@ void Host::startGame()
     nativeInit(pixelW, pixelH);
     app_ = hostApplication();
     input_ = std::make_unique<SdlInput>(window_, app_);
+    if (recording_.isOpen()) {
+        input_->setListener([this](const InputEvent& event) {
+            ReplayEntry e;
+            e.frame = frame_;
+            e.input = event;
+            recording_.write(e);
+        });
+    }
+    if (replay_) input_->ignoreWindowPlay(true);
+    if (opt_.autoplay) pilot_ = std::make_unique<Pilot>(static_cast<uint64_t>(seed_));
     if (window_) setUpWindow();
     lastCounter_ = SDL_GetPerformanceCounter();
 }
@@ -196,6 +334,8 @@ void Host::runFrame()
 {
     if (windowed_ && input_->pollEvents()) quit_ = true;
     deliverScriptedTouches();
+    if (replay_) replay_->deliver(frame_, *input_);
+    if (pilot_) pilot_->step(*input_);
     requestBattleOnceMenuShows();
     applyStartPower();
     spawns_.step();
@@ -206,8 +346,8 @@ void Host::runFrame()
     int cw = 0, ch = 0;
     if (capture) director.captureNextFrame(&pixels, &cw, &ch);
 
-    Uint64 frameStart = SDL_GetPerformanceCounter();
     float dt = nextFrameTime();
+    memory_.frame(dt);
     input_->step(dt);
     director.mainLoop(dt);
     stats_.add(director.lastUpdateSeconds(), director.lastDrawSeconds(), renderer_->lastFrameStats().drawCalls,
@@ -215,7 +355,7 @@ void Host::runFrame()
 
     if (capture) writeScreenshot(pixels, cw, ch);
     if (!opt_.traceFile.empty() && frame_ % opt_.traceEvery == 0) trace_.write(frame_);
-    paceFrame(frameStart);
+    paceFrame();
     ++frame_;
 }
 
@@ -223,11 +363,17 @@ int Host::shutDown()
 {
     if (stopRequested()) std::fprintf(stderr, "wingstorm: %s, saving and leaving\n", stopSignalName());
     if (app_) app_->applicationWillTerminate();
+    recording_.finish(frame_);
+    publicres::setLocalTimeSource({});
     Director& director = Director::getInstance();
     director.reset();
     director.setRenderer(nullptr);
     Renderer::setCurrent(nullptr);
-    if (opt_.stats) stats_.print(stdout);
+    if (opt_.stats) {
+        stats_.print(stdout);
+        if (pacing_.count() > 0) pacing_.print(stdout);
+        memory_.print(stdout);
+    }
     input_.reset();
     delete app_;
     app_ = nullptr;
@@ -238,6 +384,7 @@ int Host::shutDown()
     Audio::getInstance().close();
     IMG_Quit();
     SDL_Quit();
+    removeTemporarySave();
     return exitCode_;
 }
 
@@ -259,12 +406,11 @@ void Host::setUpWindow()
 
 void Host::deliverScriptedTouches()
 {
+    using Kind = InputEvent::Kind;
     for (; nextTouch_ < script_.size() && script_[nextTouch_].frame <= frame_; ++nextTouch_) {
         const ScriptedTouch& t = script_[nextTouch_];
-        Finger& finger = input_->finger();
-        if (t.kind == ScriptedTouch::Down) finger.down(t.point);
-        else if (t.kind == ScriptedTouch::Move) finger.move(t.point);
-        else finger.up(t.point);
+        Kind kind = t.kind == ScriptedTouch::Down ? Kind::Down : t.kind == ScriptedTouch::Move ? Kind::Move : Kind::Up;
+        input_->feed(InputEvent::touch(kind, t.point));
     }
 }
 
@@ -317,13 +463,41 @@ float Host::nextFrameTime()
     Uint64 now = SDL_GetPerformanceCounter();
     double measured = secondsBetween(lastCounter_, now);
     lastCounter_ = now;
-    return static_cast<float>(fixedDt_ > 0 ? fixedDt_ : std::min(kLongestFrame, std::max(0.0, measured)));
+    if (windowed_ && frame_ > 0) pacing_.add(measured);
+    if (replay_) return replay_->frameSeconds();
+    float dt = static_cast<float>(fixedDt_ > 0 ? fixedDt_ : std::min(kLongestFrame, std::max(0.0, measured)));
+    if (recording_.isOpen() && dt != recordedDt_) {
+        ReplayEntry e;
+        e.frame = frame_;
+        e.what = ReplayEntry::What::FrameTime;
+        e.seconds = recordedDt_ = dt;
+        recording_.write(e);
+    }
+    return dt;
 }
 
-void Host::paceFrame(Uint64 frameStart)
+void Host::removeTemporarySave()
+{
+    if (temporarySave_.empty()) return;
+    for (const char* name : {"save.db", "save.db-journal"}) std::remove((temporarySave_ + "/" + name).c_str());
+    if (::rmdir(temporarySave_.c_str()) != 0)
+        std::fprintf(stderr, "wingstorm: the replay's save folder %s is left behind (%s)\n", temporarySave_.c_str(),
+                     std::strerror(errno));
+    temporarySave_.clear();
+}
+
+void Host::paceFrame()
 {
     if (!windowed_ || fixedDt_ > 0) return;
-    double spent = secondsBetween(frameStart, SDL_GetPerformanceCounter());
-    double interval = Director::getInstance().getAnimationInterval();
-    if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+    // Frames start on a steady beat of the frame interval: each frame sleeps
+    // to the next beat, so whole-millisecond sleeps and the time spent before
+    // the frame's work never add up into a faster or slower rate.
+    auto step = static_cast<Uint64>(Director::getInstance().getAnimationInterval() *
+                                    static_cast<double>(SDL_GetPerformanceFrequency()));
+    Uint64 now = SDL_GetPerformanceCounter();
+    // The first frame, or a frame that fell a whole beat behind (a stall, a
+    // screen's loading): the beat starts afresh instead of racing to catch up.
+    if (nextBeat_ == 0 || now > nextBeat_ + step) nextBeat_ = now;
+    nextBeat_ += step;
+    if (now < nextBeat_) SDL_Delay(static_cast<Uint32>(secondsBetween(now, nextBeat_) * 1000 + 0.5));
 }

@@ -7,8 +7,13 @@
 
 #include "BattleTrace.h"
 #include "DebugSpawns.h"
+#include "FramePacing.h"
 #include "FrameStats.h"
+#include "MemoryWatch.h"
 #include "Options.h"
+#include "Pilot.h"
+#include "ReplayPlayer.h"
+#include "ReplayWriter.h"
 #include "ScriptedInput.h"
 #include "SdlInput.h"
 #include "engine/platform/HostBridge.h"
@@ -48,6 +53,11 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
+    bool loadReplay();
+    void useTemporarySaveDir();
+    void installReplaySave();
+    bool startRecording();
+    void installClock();
     void startSound();
     void setUpWindow();
     void deliverScriptedTouches();
@@ -56,7 +66,8 @@ private:
     bool captureThisFrame() const;
     void writeScreenshot(const std::vector<uint8_t>& pixels, int width, int height);
     float nextFrameTime();
-    void paceFrame(Uint64 frameStart);
+    void removeTemporarySave();
+    void paceFrame();
 
     Options opt_;
     std::string resources_;
@@ -66,6 +77,18 @@ private:
     SpawnSchedule spawns_;
     bool powerApplied_ = false;
     FrameStats stats_;
+    MemoryWatch memory_;
+    FramePacing pacing_;
+    long seed_ = 0;
+
+    // --autoplay, --record, --replay.
+    std::unique_ptr<Pilot> pilot_;
+    std::unique_ptr<ReplayPlayer> replay_;
+    ReplayWriter recording_;
+    float recordedDt_ = 0;     // the time step the recording's reader assumes now
+    std::string temporarySave_; // a replay's own save folder when none was given
+    bool replayHasSave_ = false;
+    std::string replaySave_;    // the save record the replayed session started from
 
     bool windowed_ = false;
     SDL_Window* window_ = nullptr;
@@ -80,6 +103,7 @@ private:
     bool battleRequested_ = false;
     long frame_ = 0;
     Uint64 lastCounter_ = 0;
+    Uint64 nextBeat_ = 0; // when the next frame is due in a window
     int exitCode_ = 0;
 };
 

@@ -130,9 +130,23 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v, std::string& need) {
          return toLong(v, 1, kMaxFrames, o.traceEvery) || needs(need, "a whole number from 1 to 1000000000");
      }},
+    {"--autoplay", nullptr, "the pilot plays: menus, the tutorial, battles, revives and play again (seeded by --seed)",
+     [](Options& o, const std::string&, std::string&) { return o.autoplay = true; }},
+    {"--record", "FILE", "write the seed, the play options and every input event by frame to FILE",
+     [](Options& o, const std::string& v, std::string&) { return o.recordFile = v, true; }},
+    {"--replay", "FILE", "play a recorded session back (its seed and play options come from FILE)",
+     [](Options& o, const std::string& v, std::string&) { return o.replayFile = v, true; }},
     {"--help", nullptr, "show this text",
      [](Options& o, const std::string&, std::string&) { return o.help = true; }},
 };
+
+// What a replay takes from its file: a run is repeated exactly by these, the
+// seed and the input events. The rest only say how the run is watched.
+const char* const kPlayOptions[] = {"--dt", "--seed", "--battle", "--props", "--skip-help",
+                                    "--spawn", "--power", "--undying", "--mute"};
+
+// Ways of feeding the game input that a replay's own events would fight with.
+const char* const kInputOptions[] = {"--input", "--autoplay", "--record"};
 
 const OptionSpec* findOption(const std::string& name)
 {
@@ -161,6 +175,49 @@ const std::string& usageText()
     return text;
 }
 
+bool isPlayOption(const std::string& name)
+{
+    for (const char* play : kPlayOptions)
+        if (name == play) return true;
+    return false;
+}
+
+bool applyOption(Options& o, const std::string& name, const std::string& value, std::string& error)
+{
+    const OptionSpec* spec = findOption(name);
+    if (!spec) {
+        error = "unknown option " + name;
+        return false;
+    }
+    std::string need;
+    if (!spec->apply(o, value, need)) {
+        error = name + " needs " + need + " (got \"" + value + "\")";
+        return false;
+    }
+    o.given.emplace_back(name, value);
+    return true;
+}
+
+namespace {
+
+// A replay brings its own seed, play options and input.
+bool checkReplayAlone(const Options& o, std::string& error)
+{
+    if (o.replayFile.empty()) return true;
+    for (const auto& option : o.given) {
+        bool clashes = isPlayOption(option.first);
+        for (const char* input : kInputOptions) clashes = clashes || option.first == input;
+        if (clashes) {
+            error = "--replay takes the seed, the play options and the input from its file; " + option.first +
+                    " cannot be combined with it";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool parseOptions(int argc, char** argv, Options& o, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
@@ -170,7 +227,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
             error = "unknown option " + name;
             return false;
         }
-        std::string value, need;
+        std::string value;
         if (spec->value) {
             if (i + 1 >= argc) {
                 error = name + " needs " + spec->value;
@@ -178,14 +235,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
             }
             value = argv[++i];
         }
-        if (!spec->apply(o, value, need)) {
-            error = name + " needs " + need + " (got \"" + value + "\")";
-            return false;
-        }
+        if (!applyOption(o, name, value, error)) return false;
     }
     if (o.headless && o.noRender) {
         error = "--headless and --no-render cannot be combined";
         return false;
     }
-    return true;
+    return checkReplayAlone(o, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DebugSpawns.h"
@@ -30,7 +31,13 @@ struct Options {
     bool undying = false;
     std::string traceFile;
     long traceEvery = 60;
+    // The pilot, and recording and replaying a session.
+    bool autoplay = false;
+    std::string recordFile;
+    std::string replayFile;
     bool help = false;
+    // Every option given, in command-line order, as name and value ("" for a flag).
+    std::vector<std::pair<std::string, std::string>> given;
 };
 
 /// One entry of the option table.
@@ -46,5 +53,9 @@ struct OptionSpec {
 const std::vector<OptionSpec>& optionTable();
 /// Parses argv; false with `error` set on a bad option.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+/// Applies one option by name as the command line would; false with `error` set.
+bool applyOption(Options& out, const std::string& name, const std::string& value, std::string& error);
+/// True for the options that change how the game plays (a replay records them and takes no others).
+bool isPlayOption(const std::string& name);
 /// The usage text, made from the option table.
 const std::string& usageText();

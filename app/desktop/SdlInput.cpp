@@ -41,30 +41,46 @@ bool SdlInput::pollEvents()
     return quit;
 }
 
+
 bool SdlInput::handle(const SDL_Event& e)
 {
+    using Kind = InputEvent::Kind;
+    if (e.type == SDL_QUIT) return true;
+    if (ignoreWindowPlay_) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+            run(Command::ToggleFullscreen);
+        return false;
+    }
     switch (e.type) {
-    case SDL_QUIT:
-        return true;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) finger_.down(toDesign(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT) feed(InputEvent::touch(Kind::Down, toDesign(e.button.x, e.button.y)));
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.state & SDL_BUTTON_LMASK) finger_.move(toDesign(e.motion.x, e.motion.y));
+        if (e.motion.state & SDL_BUTTON_LMASK) feed(InputEvent::touch(Kind::Move, toDesign(e.motion.x, e.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) finger_.up(toDesign(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT) feed(InputEvent::touch(Kind::Up, toDesign(e.button.x, e.button.y)));
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        run(keys_.handle(e.key));
+        feed(InputEvent::key(e.key.keysym.scancode, e.type == SDL_KEYUP ? InputEvent::KeyPhase::Up
+                                                    : e.key.repeat      ? InputEvent::KeyPhase::Repeat
+                                                                        : InputEvent::KeyPhase::Down));
         break;
     case SDL_CONTROLLERDEVICEADDED:
+        // Plugging in opens the device; what it then sends is what plays.
+        run(pads_.handle(e));
+        break;
     case SDL_CONTROLLERDEVICEREMOVED:
+        feed(InputEvent::padRemoved(e.cdevice.which));
+        break;
     case SDL_CONTROLLERAXISMOTION:
+        feed(InputEvent::padAxis(e.caxis.which, e.caxis.axis, e.caxis.value));
+        break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        run(pads_.handle(e));
+        feed(InputEvent::padButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN));
         break;
     case SDL_WINDOWEVENT:
         windowEvent(e.window.event);
@@ -73,6 +89,65 @@ bool SdlInput::handle(const SDL_Event& e)
         break;
     }
     return false;
+}
+
+void SdlInput::feed(const InputEvent& e)
+{
+    using Kind = InputEvent::Kind;
+    // Minimising a window also takes its focus: the game hears each change once.
+    if ((e.kind == Kind::Background && background_) || (e.kind == Kind::Foreground && !background_)) return;
+    if (listener_) listener_(e);
+    switch (e.kind) {
+    case Kind::Down: finger_.down(e.point); break;
+    case Kind::Move: finger_.move(e.point); break;
+    case Kind::Up: finger_.up(e.point); break;
+    case Kind::Key: key(e); break;
+    case Kind::PadAxis:
+    case Kind::PadButton:
+    case Kind::PadRemoved: padEvent(e); break;
+    case Kind::Background:
+        // Keys let go while another window has the keyboard never report it.
+        keys_.releaseAll();
+        toBackground();
+        break;
+    case Kind::Foreground: toForeground(); break;
+    }
+}
+
+void SdlInput::key(const InputEvent& e)
+{
+    if (e.code < 0 || e.code >= SDL_NUM_SCANCODES) return;
+    SDL_KeyboardEvent sdl{};
+    bool up = e.value == static_cast<int>(InputEvent::KeyPhase::Up);
+    sdl.type = up ? SDL_KEYUP : SDL_KEYDOWN;
+    sdl.state = up ? SDL_RELEASED : SDL_PRESSED;
+    sdl.repeat = e.value == static_cast<int>(InputEvent::KeyPhase::Repeat);
+    sdl.keysym.scancode = static_cast<SDL_Scancode>(e.code);
+    run(keys_.handle(sdl));
+}
+
+void SdlInput::padEvent(const InputEvent& e)
+{
+    SDL_Event sdl{};
+    switch (e.kind) {
+    case InputEvent::Kind::PadAxis:
+        sdl.type = SDL_CONTROLLERAXISMOTION;
+        sdl.caxis.which = e.pad;
+        sdl.caxis.axis = static_cast<Uint8>(e.code);
+        sdl.caxis.value = static_cast<Sint16>(e.value);
+        break;
+    case InputEvent::Kind::PadButton:
+        sdl.type = e.value ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        sdl.cbutton.which = e.pad;
+        sdl.cbutton.button = static_cast<Uint8>(e.code);
+        sdl.cbutton.state = e.value ? SDL_PRESSED : SDL_RELEASED;
+        break;
+    default:
+        sdl.type = SDL_CONTROLLERDEVICEREMOVED;
+        sdl.cdevice.which = e.pad;
+        break;
+    }
+    run(pads_.handle(sdl));
 }
 
 void SdlInput::run(Command command)
@@ -95,13 +170,11 @@ void SdlInput::windowEvent(int event)
     switch (event) {
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        // Keys let go while another window has the keyboard never report it.
-        keys_.releaseAll();
-        toBackground();
+        feed(InputEvent::background());
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        toForeground();
+        feed(InputEvent::foreground());
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         resized();
@@ -111,10 +184,8 @@ void SdlInput::windowEvent(int event)
     }
 }
 
-// Minimising a window also takes its focus: the game hears each change once.
 void SdlInput::toBackground()
 {
-    if (background_) return;
     background_ = true;
     Audio::getInstance().pauseAll();
     if (app_) app_->applicationDidEnterBackground();
@@ -122,7 +193,6 @@ void SdlInput::toBackground()
 
 void SdlInput::toForeground()
 {
-    if (!background_) return;
     background_ = false;
     Audio::getInstance().resumeAll();
     if (app_) app_->applicationWillEnterForeground();

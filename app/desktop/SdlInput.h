@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
+
 #include "Finger.h"
 #include "GameControls.h"
 #include "Gamepads.h"
+#include "InputSink.h"
 #include "Keyboard.h"
 #include "StickDrag.h"
 #include "engine/base/Geometry.h"
@@ -15,9 +18,14 @@ class AppDelegate;
 // the back and menu keys (GameControls); minimising the window or losing
 // focus into going to the background, restoring it or regaining focus into
 // coming back; a resize into the new frame size, over which the design
-// screen stays stretched exactly; F11 into fullscreen and back.
-class SdlInput {
+// screen stays stretched exactly; F11 into fullscreen and back. Every event
+// that changes play passes through feed() as an InputEvent, where a listener
+// (--record) hears it.
+class SdlInput : public InputSink {
 public:
+    /// Hears each event feed() delivers, before the game does.
+    using Listener = std::function<void(const InputEvent&)>;
+
     /// `window` may be null (headless: only scripted touches come in).
     SdlInput(SDL_Window* window, AppDelegate* app) : window_(window), app_(app) {}
 
@@ -25,6 +33,13 @@ public:
     bool pollEvents();
     /// Handles one event; true when it asks the game to quit.
     bool handle(const SDL_Event& e);
+    /// Delivers an event to the game: live, scripted, from the pilot or a replay.
+    void feed(const InputEvent& event) override;
+    /// Sets the listener (an empty one removes it).
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+    /// While ignored (a replay plays), the window's own play events are dropped:
+    /// only closing, resizing and fullscreen still work.
+    void ignoreWindowPlay(bool ignore) { ignoreWindowPlay_ = ignore; }
     /// One frame of steering by the held keys and sticks.
     void step(float dt);
 
@@ -39,6 +54,8 @@ public:
 private:
     engine::Vec2 toDesign(int windowX, int windowY) const;
     void windowEvent(int event);
+    void key(const InputEvent& event);
+    void padEvent(const InputEvent& event);
     void resized();
     void toBackground();
     void toForeground();
@@ -52,4 +69,6 @@ private:
     Keyboard keys_;
     Gamepads pads_;
     bool background_ = false;
+    bool ignoreWindowPlay_ = false;
+    Listener listener_;
 };

@@ -1,14 +1,18 @@
 # Every unusable command line ends with exit status 2 and a message naming
-# the option, before anything starts; the usage text lists every option the
-# README's table documents, and the other way round.
+# its first option, before anything starts (nor a save is opened); the usage
+# text lists every option the README's table documents, and the other way
+# round.
+# One case a list item, its words apart by spaces (a ";" would split the item).
 set(cases
-  "--frames;zero" "--frames;0" "--frames;99999999999999" "--frames;99999999999999999999999"
-  "--dt;nan" "--dt;0" "--dt;inf" "--seed;-5" "--battle;3" "--props;1,1"
-  "--props;1,0,0,2,0" "--trace-every;0" "--screenshot-at;5,x" "--bogus" "--frames"
-  "--spawn;e5t1@10" "--spawn;e4t3@10" "--spawn;e1t1" "--spawn;e1t1@-3" "--spawn;e1t1@10,x" "--power;8"
-  "--spawn;b1t1@5" "--spawn;b1t1:18@5" "--spawn;b1t1:3.@5" "--spawn;f14@5" "--spawn;f3")
-foreach(case IN LISTS cases)
-  string(REPLACE ";" " " shown "${case}")
+  "--frames zero" "--frames 0" "--frames 99999999999999" "--frames 99999999999999999999999"
+  "--dt nan" "--dt 0" "--dt inf" "--seed -5" "--battle 3" "--props 1,1"
+  "--props 1,0,0,2,0" "--trace-every 0" "--screenshot-at 5,x" "--bogus" "--frames"
+  "--spawn e5t1@10" "--spawn e4t3@10" "--spawn e1t1" "--spawn e1t1@-3" "--spawn e1t1@10,x" "--power 8"
+  "--spawn b1t1@5" "--spawn b1t1:18@5" "--spawn b1t1:3.@5" "--spawn f14@5" "--spawn f3"
+  "--replay /nonexistent/session.txt" "--record /nonexistent/folder/session.txt" "--replay"
+  "--replay session.txt --seed 3" "--replay session.txt --battle 1" "--replay session.txt --autoplay"
+  "--replay session.txt --record again.txt")
+foreach(shown IN LISTS cases)
   separate_arguments(args UNIX_COMMAND "${shown}")
   execute_process(COMMAND ${GAME} ${args} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   list(GET args 0 option)

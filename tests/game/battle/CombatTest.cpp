@@ -206,6 +206,40 @@ TEST_F(CombatTest, TheSuperAttackSweepsItsBoxAndEndsWithABomb)
     EXPECT_FLOAT_EQ(before - life(outside), 100);
 }
 
+// A shield running out in the middle of the super attack (the entry shield,
+// a revive's or a shield item's) once let a bullet through, and the hit's
+// automatic slay took over the attack, which then never ended: the plane
+// hung in the middle of the screen deaf to the finger for the rest of the battle.
+TEST_F(CombatTest, AShieldEndingDuringTheSuperAttackLeavesThePlaneGuardedAndItsOwn)
+{
+    begin();
+    UserInfo::shareUserInfo()->money = 2000;
+    hud->chargeAvailable = true;
+    Robot* ship = parkShip(1, 1, Vec2(440, 700), 1000);
+    hero()->doInvulnerability(); // a shield item: 8 s
+    runSeconds(3.0f);
+    layer->simpleDPadTouch(6);
+    ASSERT_EQ(hero()->getActionState(), kActionBs);
+    runSeconds(5.5f); // the shield is gone, the attack has half a second left
+    ASSERT_EQ(hero()->getActionState(), kActionBs);
+    EXPECT_TRUE(hero()->isInvulnerable());
+    float lifeBefore = hero()->getLifePoints();
+    enemyBullet(ship, hero()->getPosition(), 10);
+    runToTick();
+    EXPECT_FLOAT_EQ(hero()->getLifePoints(), lifeBefore);
+    EXPECT_EQ(hero()->getActionState(), kActionBs) << "no slay takes over the attack";
+
+    runSeconds(0.7f);
+    ASSERT_EQ(hero()->getActionState(), kActionNormal);
+    EXPECT_FALSE(hero()->getIsMiddle());
+    Vec2 from = hero()->getPosition();
+    touch(TouchDispatcher::Phase::Began, from.x, from.y);
+    touch(TouchDispatcher::Phase::Moved, from.x + 40, from.y - 30);
+    touch(TouchDispatcher::Phase::Ended, from.x + 40, from.y - 30);
+    EXPECT_NEAR(hero()->getPositionX(), from.x + 40, 1e-3) << "the finger has the plane again";
+    EXPECT_NEAR(hero()->getPositionY(), from.y - 30, 1e-3);
+}
+
 TEST_F(CombatTest, RammingHurtsBothUnlessAShieldOrASlayProtectsTheHero)
 {
     struct Case {

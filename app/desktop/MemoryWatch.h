@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdio>
+
+// The process's peak resident memory after the first minute of game time and
+// at the end of the run (--stats), so a long run shows whether memory grows
+// once the game has seen its screens.
+class MemoryWatch {
+public:
+    /// Game time after which the first figure is taken.
+    static constexpr double kFirstMinute = 60;
+
+    /// Adds a frame's time; takes the first figure when the first minute is over.
+    void frame(double seconds);
+    /// Takes the end figure and prints both.
+    void print(std::FILE* out);
+
+    /// Peak resident memory of this process so far, in kilobytes.
+    static long peakKilobytes();
+
+private:
+    double played_ = 0;
+    long firstMinute_ = -1;
+};

@@ -1,0 +1,97 @@
+# The soak: the pilot plays FRAMES frames with the null renderer at the
+# headless fixed frame time. The run must end with status 0 and log no error
+# line; with CHECK_MEMORY its peak memory at the end must stay within 5 % of
+# the first minute's; and its trace must show every state in REQUIRED:
+#   gift title ranking about select props  the menu's pages
+#   tutorial playing paused pause-help offer no-money dying revive failed result
+#                                         a battle's states and dialogs
+#   play-again                            the plane page straight after a result panel
+# Inputs: GAME, OUT, FRAMES, SEED, REQUIRED (comma-separated), CHECK_MEMORY (ON/OFF).
+cmake_minimum_required(VERSION 3.20)
+string(REPLACE "," ";" REQUIRED "${REQUIRED}")
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+string(TIMESTAMP started "%s")
+execute_process(
+  COMMAND ${GAME} --no-render --autoplay --seed ${SEED} --frames ${FRAMES} --save-dir ${OUT}/save
+          --trace ${OUT}/trace.jsonl --trace-every 10 --stats
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(TIMESTAMP finished "%s")
+math(EXPR wall "${finished} - ${started}")
+file(WRITE ${OUT}/stdout.txt "${out}")
+file(WRITE ${OUT}/stderr.txt "${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the game exited with ${rc} (see ${OUT}/stderr.txt)\n${err}")
+endif()
+string(REGEX MATCHALL "(E/wingstorm:|Assert failed)[^\n]*" errors "${err}")
+list(LENGTH errors errorCount)
+if(errorCount GREATER 0)
+  message(FATAL_ERROR "${errorCount} error lines, the first: ${errors}")
+endif()
+
+if(NOT out MATCHES "peak memory: ([0-9.]+) MB after the first minute of game time, ([0-9.]+) MB at the end")
+  message(FATAL_ERROR "no memory figures in the statistics:\n${out}")
+endif()
+set(firstMinute ${CMAKE_MATCH_1})
+set(atEnd ${CMAKE_MATCH_2})
+if(CHECK_MEMORY)
+  # CMake's arithmetic is whole numbers: compare in tenths of a megabyte.
+  string(REPLACE "." "" first10 "${firstMinute}")
+  string(REPLACE "." "" end10 "${atEnd}")
+  math(EXPR limit10 "${first10} * 105 / 100")
+  if(end10 GREATER limit10)
+    message(FATAL_ERROR "peak memory grew from ${firstMinute} MB after a minute to ${atEnd} MB at the end")
+  endif()
+endif()
+
+# Each state once, in the order first reached, with its frame.
+file(STRINGS ${OUT}/trace.jsonl trace)
+set(reached "")
+set(afterResult FALSE)
+macro(reach state frame)
+  if(NOT "${state}" IN_LIST reached)
+    list(APPEND reached "${state}")
+    list(APPEND firstFrames "${state}@${frame}")
+  endif()
+endmacro()
+foreach(line IN LISTS trace)
+  string(REGEX MATCH "\"frame\":([0-9]+)" _ "${line}")
+  set(frame ${CMAKE_MATCH_1})
+  if(line MATCHES "\"scene\":\"menu\",\"page\":\"([a-z]+)\"")
+    set(page ${CMAKE_MATCH_1})
+    reach(${page} ${frame})
+    if(afterResult AND page STREQUAL "select")
+      reach(play-again ${frame})
+    endif()
+    set(afterResult FALSE)
+  elseif(line MATCHES "\"scene\":\"battle\",\"gameStatus\":([0-9]+)")
+    set(status ${CMAKE_MATCH_1})
+    foreach(pair "2;playing" "3;paused" "4;offer" "5;no-money" "7;dying" "8;failed" "10;revive" "11;tutorial")
+      list(GET pair 0 code)
+      list(GET pair 1 name)
+      if(status EQUAL code)
+        reach(${name} ${frame})
+      endif()
+    endforeach()
+    if(status EQUAL 3 AND line MATCHES "\"help\":true")
+      reach(pause-help ${frame})
+    endif()
+    if(line MATCHES "\"result\":true")
+      reach(result ${frame})
+      set(afterResult TRUE)
+    endif()
+  endif()
+endforeach()
+set(missing "")
+foreach(state IN LISTS REQUIRED)
+  if(NOT state IN_LIST reached)
+    list(APPEND missing ${state})
+  endif()
+endforeach()
+string(REPLACE ";" " " firstFrames "${firstFrames}")
+message(STATUS "soak: ${FRAMES} frames, seed ${SEED}, ${wall} s wall time, no error lines\n"
+               "peak memory ${firstMinute} MB after the first minute, ${atEnd} MB at the end\n"
+               "reached (first frame): ${firstFrames}")
+if(missing)
+  message(FATAL_ERROR "the pilot never reached: ${missing}")
+endif()
