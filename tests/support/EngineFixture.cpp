@@ -7,7 +7,7 @@
 #include "engine/app/Director.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/RasterBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawPrimitives.h"
 #include "engine/scene/Layer.h"
@@ -26,7 +26,7 @@ void EngineTest::SetUp()
     d.reset();
     engine::RenderBackend* backend = nullptr;
     if (kind_ == Backend::Offscreen) {
-        offscreen_.reset(engine::SdlRenderBackend::createOffscreen(480, 800));
+        offscreen_.reset(engine::RasterBackend::createOffscreen(480, 800));
         ASSERT_NE(offscreen_, nullptr) << "no offscreen renderer";
         backend = offscreen_.get();
     } else if (kind_ == Backend::Null) {
