@@ -14,6 +14,7 @@
 #include "battle/GameLayer.h"
 #include "enemies/EnemySpriteBase.h"
 #include "BattleBenchSupport.h"
+#include "CoreBenchSupport.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/AutoreleasePool.h"
@@ -36,12 +37,13 @@ using namespace engine;
 
 namespace {
 
-// Draws nothing; counts the calls per texture.
+// Draws nothing; counts the calls per texture. The counts are zeroed, not
+// cleared, so the map's nodes stay and the counting allocates nothing per frame.
 class CountingBackend : public NullRenderBackend {
 public:
     void beginFrame(Color4B c) override
     {
-        callsByTexture.clear();
+        for (auto& counted : callsByTexture) counted.second = 0;
         NullRenderBackend::beginFrame(c);
     }
     void drawGeometry(BackendTexture texture, BlendMode mode, const RenderVertex* v, int vc, const int* i,
@@ -124,8 +126,15 @@ void BM_BattleLayer_CrowdedFrame(benchmark::State& state)
     for (int i = 0; i < 30; ++i) director.mainLoop(1.0f / 60); // settle: every unit on stage and moving
 
     double updateUs = 0, drawUs = 0;
+    std::size_t allocationsBefore = core_bench::allocationCount();
+    // The library may run this function several times; callgrind counts them all.
+    static double countedFrames = 0;
     for (auto _ : state) {
-        director.mainLoop(1.0f / 60);
+        {
+            core_bench::CountedSection counted;
+            director.mainLoop(1.0f / 60);
+        }
+        ++countedFrames;
         updateUs += director.lastUpdateSeconds() * 1e6;
         drawUs += director.lastDrawSeconds() * 1e6;
     }
@@ -141,7 +150,10 @@ void BM_BattleLayer_CrowdedFrame(benchmark::State& state)
     state.counters["bullets"] =
         static_cast<double>(layer->getHeroBullets().size() + layer->getEnemyBullets().size());
     state.counters["effects"] = static_cast<double>(layer->getEffectLayer()->getChildrenCount());
-
+    state.counters["allocs_per_frame"] = static_cast<double>(core_bench::allocationCount() - allocationsBefore) /
+                                         static_cast<double>(state.iterations());
+    // Under callgrind (--collect-atstart=no): counted instructions / frames = instructions per frame.
+    state.counters["frames"] = countedFrames;
 }
 
 } // namespace

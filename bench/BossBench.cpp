@@ -2,12 +2,13 @@
 // densest pattern (rings of twenty from the emitter, every 0.2 s) and one
 // laying chain lightning with its arcs and mines, a formation's worth of
 // small ships, 400 enemy bullets in flight and the hero firing at full power,
-// drawn by the offscreen software renderer. Each iteration is one whole frame
-// through the director: actions, the battle's step, every unit's step and
-// the drawing. Draw calls must stay bounded by the batches, whatever the
-// number of bullets and lightning segments. The same frame into the null
-// backend tells the game's and the renderer's own work from the software
-// rasteriser's.
+// drawn offscreen. Each iteration is one whole frame through the director:
+// actions, the battle's step, every unit's step and the drawing. Draw calls
+// must stay bounded by the batches, whatever the number of bullets and
+// lightning segments. The frame is drawn by our rasteriser (what headless
+// runs and windows without a GPU use), by SDL's software renderer beside it,
+// and into the null backend, which tells the game's and the renderer's own
+// work from the pixels'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/app/Director.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/RasterBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture2D.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kParkedBullets = 400, kSmallShips = 12;
 constexpr int kRingsPattern = 8, kChainPattern = 9;
+// The second argument: who draws the pixels.
+enum Output { kRaster, kSdlSoftware, kNoPixels };
 
 float spread(int i, int n, float from, float to) { return from + (to - from) * static_cast<float>(i % n) / n; }
 
@@ -120,47 +124,87 @@ void fillBattle(GameLayer* layer, BossRobot*& rings, BossRobot*& chain)
     }
 }
 
-void BM_Boss_HeaviestFrame(benchmark::State& state)
+/// The output the argument names; the null one (and `failed`) if it cannot be made.
+RenderBackend* makeOutput(int64_t which, bool& failed)
 {
-    // Second argument 1: the null backend, to tell the frame's own work from the rasterising.
-    std::unique_ptr<RenderBackend> output;
-    if (state.range(1) == 0) output.reset(SdlRenderBackend::createOffscreen(480, 800));
-    else output = std::make_unique<NullRenderBackend>(480, 800);
-    if (!output) {
-        state.SkipWithError("no offscreen renderer");
-        return;
+    RenderBackend* made = nullptr;
+    switch (which) {
+    case kRaster: made = RasterBackend::createOffscreen(480, 800); break;
+    case kSdlSoftware: made = SdlRenderBackend::createOffscreen(480, 800); break;
+    default: made = new NullRenderBackend(480, 800); break;
     }
-    TimedBackend backend(output.get());
-    BenchBattle battle(backend, static_cast<int>(state.range(0)));
-    if (!battle.ok()) {
-        state.SkipWithError("no battle");
-        return;
-    }
-    GameLayer* layer = battle.layer();
-    for (int i = 0; i < 300; ++i) battle.frame(kFrame); // the background reaches full speed
-    Hero* hero = layer->getHero();
-    hero->setInvulnerable(true); // a shield absorbs the bullets: the hero stays in the fight
-    hero->setPosition(240, 120);
-    layer->raisePowerTo(7);
-    BossRobot* rings = nullptr;
-    BossRobot* chain = nullptr;
-    fillBattle(layer, rings, chain);
-    if (!rings || !chain) {
-        state.SkipWithError("no boss art");
-        return;
-    }
-    auto keepFiring = [&] {
-        // The battle gives permission back only once a boss's bullets are all
-        // gone; this frame is about a boss that never stops.
-        rings->setIsCanFire(true);
-        chain->setIsCanFire(true);
-    };
-    // Until the chain lightning holds its arcs and the rings fill the field.
-    for (int i = 0; i < 240; ++i) {
-        keepFiring();
-        battle.frame(kFrame);
+    failed = made == nullptr;
+    return made ? made : new NullRenderBackend(480, 800);
+}
+
+// The battle brought to its heaviest frame on one output: the hero at full
+// power, both bosses firing, the field full of bullets.
+class HeaviestFrame {
+public:
+    HeaviestFrame(int plane, int64_t output)
+        : output_(makeOutput(output, failed_)), timed_(output_.get()), tee_(&timed_), battle_(tee_, plane)
+    {
     }
 
+    /// Plays up to the heaviest frame; false with the reason in `why`.
+    bool prepare(const char*& why)
+    {
+        why = failed_ ? "no offscreen renderer" : !battle_.ok() ? "no battle" : nullptr;
+        if (why) return false;
+        GameLayer* layer = battle_.layer();
+        for (int i = 0; i < 300; ++i) battle_.frame(kFrame); // the background reaches full speed
+        Hero* hero = layer->getHero();
+        hero->setInvulnerable(true); // a shield absorbs the bullets: the hero stays in the fight
+        hero->setPosition(240, 120);
+        layer->raisePowerTo(7);
+        fillBattle(layer, rings_, chain_);
+        if (!rings_ || !chain_) {
+            why = "no boss art";
+            return false;
+        }
+        // Until the chain lightning holds its arcs and the rings fill the field.
+        for (int i = 0; i < 240; ++i) frame();
+        return true;
+    }
+
+    /// One whole frame through the director.
+    void frame()
+    {
+        // The battle gives permission back only once a boss's bullets are all
+        // gone; this frame is about bosses that never stop.
+        rings_->setIsCanFire(true);
+        chain_->setIsCanFire(true);
+        battle_.frame(kFrame);
+    }
+
+    RenderBackend& output() { return *output_; }
+    TimedBackend& timed() { return timed_; }
+    core_bench::TeeBackend& tee() { return tee_; }
+    BenchBattle& battle() { return battle_; }
+    BossRobot* chain() const { return chain_; }
+
+private:
+    bool failed_ = false;
+    std::unique_ptr<RenderBackend> output_;
+    TimedBackend timed_;
+    core_bench::TeeBackend tee_;
+    BenchBattle battle_;
+    BossRobot* rings_ = nullptr;
+    BossRobot* chain_ = nullptr;
+};
+
+void BM_Boss_HeaviestFrame(benchmark::State& state)
+{
+    HeaviestFrame heaviest(static_cast<int>(state.range(0)), state.range(1));
+    const char* why = nullptr;
+    if (!heaviest.prepare(why)) {
+        state.SkipWithError(why);
+        return;
+    }
+    BenchBattle& battle = heaviest.battle();
+    TimedBackend& backend = heaviest.timed();
+    GameLayer* layer = battle.layer();
+    BossRobot* chain = heaviest.chain();
     backend.watched = battle.renderer().whiteTexture()->backendHandle();
     backend.watchedSeconds = 0;
     backend.watchedQuads = 0;
@@ -168,9 +212,14 @@ void BM_Boss_HeaviestFrame(benchmark::State& state)
     double updateUs = 0, drawUs = 0, worstUs = 0, calls = 0, worstCalls = 0, quads = 0, mines = 0, bullets = 0;
     std::size_t allocationsBefore = core_bench::allocationCount();
     long frames = 0;
+    // The library may run this function several times; callgrind counts them all.
+    static double countedFrames = 0;
     for (auto _ : state) {
-        keepFiring();
-        battle.frame(kFrame);
+        {
+            core_bench::CountedSection counted;
+            heaviest.frame();
+        }
+        ++countedFrames;
         double u = director.lastUpdateSeconds() * 1e6, d = director.lastDrawSeconds() * 1e6;
         updateUs += u;
         drawUs += d;
@@ -184,6 +233,8 @@ void BM_Boss_HeaviestFrame(benchmark::State& state)
         ++frames;
     }
     auto avg = [&](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+    state.SetLabel(heaviest.output().description());
+    state.counters["frame_us"] = avg(updateUs + drawUs);
     state.counters["update_us"] = avg(updateUs);
     state.counters["draw_us"] = avg(drawUs);
     state.counters["worst_frame_us"] = worstUs;
@@ -199,13 +250,53 @@ void BM_Boss_HeaviestFrame(benchmark::State& state)
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(core_bench::allocationCount() -
                                                                      allocationsBefore) / static_cast<double>(frames)
                                                 : 0;
+    // Under callgrind (--collect-atstart=no): counted instructions / frames = instructions per frame.
+    state.counters["frames"] = countedFrames;
+}
+
+// The heaviest frame's drawing alone: its draw calls, recorded once, handed
+// to the output again and again, with nothing of the game or of the
+// renderer's batching around them. Under callgrind, divide by `frames`.
+void BM_Boss_DrawOnly(benchmark::State& state)
+{
+    HeaviestFrame heaviest(0, state.range(0));
+    const char* why = nullptr;
+    if (!heaviest.prepare(why)) {
+        state.SkipWithError(why);
+        return;
+    }
+    heaviest.tee().captureNextFrame();
+    heaviest.frame();
+    const std::vector<core_bench::TeeBackend::Call>& calls = heaviest.tee().captured();
+    RenderBackend& out = heaviest.output();
+    double quads = 0;
+    for (const auto& c : calls) quads += static_cast<double>(c.indices.size()) / 6;
+    const std::size_t allocationsBefore = core_bench::allocationCount();
+    for (auto _ : state) {
+        core_bench::CountedSection counted;
+        out.beginFrame(Color4B(0, 0, 0, 255));
+        for (const auto& c : calls)
+            out.drawGeometry(c.texture, c.mode, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                             c.indices.data(), static_cast<int>(c.indices.size()));
+        out.endFrame();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.SetLabel(out.description());
+    state.counters["frames"] = frames;
+    state.counters["draw_calls"] = static_cast<double>(calls.size());
+    state.counters["quads"] = quads;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(core_bench::allocationCount() - allocationsBefore) / std::max(1.0, frames);
 }
 
 } // namespace
 
-// Arguments: the plane (0..2), then the output (0 offscreen pixels, 1 none).
+// Argument: the output (0 our rasteriser, 1 SDL's software renderer).
+BENCHMARK(BM_Boss_DrawOnly)->ArgName("output")->Arg(kRaster)->Arg(kSdlSoftware)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Arguments: the plane (0..2), then the output (0 our rasteriser, 1 SDL's software renderer, 2 none).
 BENCHMARK(BM_Boss_HeaviestFrame)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->ArgNames({"plane", "null_output"})
+    ->ArgsProduct({{0, 1, 2}, {kRaster, kSdlSoftware, kNoPixels}})
+    ->ArgNames({"plane", "output"})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);

@@ -81,9 +81,15 @@ void BM_Combat_TickFrame(benchmark::State& state)
 
     std::size_t allocationsBefore = core_bench::allocationCount();
     long frames = 0;
+    // The library may run this function several times; callgrind counts them all.
+    static double countedFrames = 0;
     for (auto _ : state) {
-        battle.frame(kTickFrame);
+        {
+            core_bench::CountedSection counted;
+            battle.frame(kTickFrame);
+        }
         ++frames;
+        ++countedFrames;
     }
     std::size_t allocations = core_bench::allocationCount() - allocationsBefore;
     state.counters["update_us"] = benchmark::Counter(Director::getInstance().lastUpdateSeconds() * 1e6);
@@ -93,6 +99,8 @@ void BM_Combat_TickFrame(benchmark::State& state)
     state.counters["tests_per_frame"] =
         static_cast<double>(layer->getHeroBullets().size() * layer->getEnemies().size());
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    // Under callgrind (--collect-atstart=no): counted instructions / frames = instructions per frame.
+    state.counters["frames"] = countedFrames;
 }
 
 } // namespace

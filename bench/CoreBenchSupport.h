@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "support/AllocationCounter.h"
 
 namespace engine {
 class Renderer;
@@ -35,7 +36,7 @@ struct CountedSection {
 
 /// Heap allocations so far in this process: every malloc, calloc, realloc and
 /// aligned allocation, whoever makes it (operator new and SDL included).
-std::size_t allocationCount();
+inline std::size_t allocationCount() { return testing_support::allocationCount(); }
 
 // Passes everything to another backend and, while asked to, keeps a copy of
 // the geometry of each draw call (what the renderer hands over).
@@ -43,7 +44,13 @@ class TeeBackend : public engine::RenderBackend {
 public:
     explicit TeeBackend(engine::RenderBackend* next) : next_(next) {}
     engine::BackendTexture createTexture(int w, int h, const uint8_t* rgba) override { return next_->createTexture(w, h, rgba); }
+    engine::BackendTexture createOpaqueTexture(int w, int h, const uint8_t* rgba) override
+    {
+        return next_->createOpaqueTexture(w, h, rgba);
+    }
     void destroyTexture(engine::BackendTexture t) override { next_->destroyTexture(t); }
+    void setClipRect(bool on, int x, int y, int w, int h) override { next_->setClipRect(on, x, y, w, h); }
+    std::string description() const override { return next_->description(); }
     void beginFrame(engine::Color4B clear) override;
     void drawGeometry(engine::BackendTexture texture, engine::BlendMode mode, const engine::RenderVertex* vertices,
                       int vertexCount, const int* indices, int indexCount) override;
@@ -69,11 +76,14 @@ private:
     int callsInFrame_ = 0;
 };
 
-// The director on a headless backend for one benchmark: the offscreen SDL
-// software renderer (real pixels) or the null one (CPU side only).
+/// The pixels of HeadlessEngine::sheet(): RGBA rows, 256 x 256.
+std::vector<uint8_t> sheetPixels();
+
+// The director on a headless backend for one benchmark: our rasteriser or
+// SDL's software renderer offscreen (real pixels), or the null one (CPU side only).
 class HeadlessEngine {
 public:
-    enum class Output { Offscreen, Null };
+    enum class Output { Raster, Offscreen, Null };
     explicit HeadlessEngine(Output output);
     ~HeadlessEngine();
     HeadlessEngine(const HeadlessEngine&) = delete;
@@ -82,8 +92,10 @@ public:
     engine::Scene* scene() const { return scene_; }
     engine::Renderer& renderer() { return *renderer_; }
     TeeBackend& tee() { return *tee_; }
-    /// The SDL backend (offscreen output only).
+    /// The SDL backend (SDL's offscreen output only).
     engine::SdlRenderBackend* sdl() const { return sdl_.get(); }
+    /// The backend drawing the pixels (or the null one).
+    engine::RenderBackend& output() const { return *output_; }
     /// A 256 x 256 sheet with a distinct pattern in every 32 x 32 cell.
     engine::Texture2D* sheet();
     /// One director frame at 60 fps.
@@ -91,7 +103,8 @@ public:
 
 private:
     std::unique_ptr<engine::SdlRenderBackend> sdl_;
-    std::unique_ptr<engine::RenderBackend> null_;
+    std::unique_ptr<engine::RenderBackend> other_; // the rasteriser or the null backend
+    engine::RenderBackend* output_ = nullptr;
     std::unique_ptr<TeeBackend> tee_;
     std::unique_ptr<engine::Renderer> renderer_;
     engine::Scene* scene_ = nullptr;

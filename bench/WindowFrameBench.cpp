@@ -1,8 +1,9 @@
 // A real window frame of a battle: every atlas of the battle screen loaded,
 // the battle scene on stage (background, scenery, hero, HUD), each iteration
-// one director frame drawn by the renderer the game would pick for this
-// window and presented to it. Runs on SDL's dummy display unless one is
-// given (DISPLAY, or SDL_VIDEODRIVER), so under Xvfb it shows the X path.
+// one director frame drawn and presented to the window, by the renderer the
+// game would pick for it (our rasteriser on a machine without a GPU) and by
+// SDL's software renderer beside it. Runs on SDL's dummy display unless one
+// is given (DISPLAY, or SDL_VIDEODRIVER), so under Xvfb it shows the X path.
 // Counts every allocator call of a steady frame, SDL's included.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/BackendChoice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture2D.h"
@@ -36,8 +38,10 @@ using namespace engine;
 namespace {
 
 constexpr int kDesignW = 480, kDesignH = 800;
-// The hero flies in and the scroll reaches its cruising speed.
-constexpr int kSettleFrames = 180;
+// The hero flies in, the scroll reaches its cruising speed and every effect
+// of the opening has been shown once (its particle file read), so the
+// measured frames are steady ones.
+constexpr int kSettleFrames = 600;
 constexpr float kFrameSeconds = 1.0f / 60;
 
 double residentMegabytes()
@@ -92,7 +96,8 @@ private:
 // Video, a window and its backend, and the director drawing into it.
 class WindowedEngine {
 public:
-    WindowedEngine()
+    /// `sdlSoftware`: SDL's software renderer, as SDL_RENDER_DRIVER=software asks; else the game's choice.
+    explicit WindowedEngine(bool sdlSoftware)
     {
         if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
         // As the game does: ask about OpenGL before video starts, so the probe stays out of this process.
@@ -100,7 +105,9 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         window_ = SDL_CreateWindow("Wingstorm bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignW,
                                    kDesignH, 0);
-        if (window_) backend_.reset(SdlRenderBackend::createForWindow(window_));
+        if (sdlSoftware) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        if (window_) backend_.reset(createWindowBackend(window_));
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
         if (!backend_) return;
         counting_ = std::make_unique<DrawAllocations>(backend_.get());
         renderer_ = std::make_unique<Renderer>(counting_.get());
@@ -134,7 +141,7 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<SdlRenderBackend> backend_;
+    std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<DrawAllocations> counting_;
     std::unique_ptr<Renderer> renderer_;
 };
@@ -156,7 +163,7 @@ double preload(const GameScene& scene)
 
 void BM_WindowBattleFrame(benchmark::State& state)
 {
-    WindowedEngine e;
+    WindowedEngine e(state.range(0) != 0);
     if (!e.ok()) {
         state.SkipWithError("no window could be opened");
         return;
@@ -211,4 +218,5 @@ void BM_WindowBattleFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_WindowBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Argument: who draws (0 the renderer the game picks, 1 SDL's software renderer).
+BENCHMARK(BM_WindowBattleFrame)->ArgName("sdl_software")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -189,16 +189,16 @@ void ParticleManger::purgeManger()
     instance = nullptr;
 }
 
-FileParticle* ParticleManger::getParticle(const std::string& name)
+FileParticle* ParticleManger::getParticle(std::string_view name)
 {
     auto it = particles.find(name);
     if (it != particles.end()) return FileParticle::create(it->second.get());
-    return FileParticle::create(name);
+    return FileParticle::create(std::string(name));
 }
 
 void ParticleManger::addParticle(const std::string& name, ParticleInfo* info) { particles[name] = info; }
 
-ParticleInfo* ParticleManger::getInfo(const std::string& name) const
+ParticleInfo* ParticleManger::getInfo(std::string_view name) const
 {
     auto it = particles.find(name);
     return it == particles.end() ? nullptr : it->second.get();

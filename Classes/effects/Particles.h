@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -110,11 +111,11 @@ public:
     static void purgeManger();
 
     /// A new emitter for the definition file `name` (autoreleased), or null if it cannot be read.
-    FileParticle* getParticle(const std::string& name);
+    FileParticle* getParticle(std::string_view name);
     /// Stores `info` under `name` (retained), replacing an earlier record.
     void addParticle(const std::string& name, ParticleInfo* info);
     /// The record kept for `name`, or null.
-    ParticleInfo* getInfo(const std::string& name) const;
+    ParticleInfo* getInfo(std::string_view name) const;
     /// Number of files recorded.
     std::size_t size() const { return particles.size(); }
 
@@ -125,5 +126,6 @@ private:
     ParticleManger() = default;
     ~ParticleManger() = default;
 
-    std::map<std::string, engine::RefPtr<ParticleInfo>> particles;
+    // Looked up by the caller's own text: a hit effect names its file in every frame.
+    std::map<std::string, engine::RefPtr<ParticleInfo>, std::less<>> particles;
 };

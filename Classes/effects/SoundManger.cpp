@@ -40,7 +40,10 @@ Audio::Group groupOf(int id)
 SoundManger::SoundManger()
 {
     // Loaded up front, so the first explosion of a battle does not wait for its file.
-    for (int id = 0; id <= kLastEffect; ++id) Audio::getInstance().preloadEffect(effectFile(id));
+    for (int id = 0; id <= kLastEffect; ++id) {
+        effectFiles.push_back(effectFile(id));
+        Audio::getInstance().preloadEffect(effectFiles.back());
+    }
 }
 
 SoundManger* SoundManger::shareManger()
@@ -78,9 +81,8 @@ bool SoundManger::playSound(int id, bool flag)
     // Hits, coins and explosions (1, 3, 7, 9) come in bursts.
     else if (id == 1 || id == 3 || id == 7 || id == 9) accepted = passWindow(shortTimer, kShortWindow);
     if (!accepted) return false;
-    std::string file = effectFile(id);
-    if (file.empty()) engine::log("SoundManger: no sound has id %d", id);
-    else Audio::getInstance().playEffect(file, groupOf(id));
+    if (id < 0 || id > kLastEffect) engine::log("SoundManger: no sound has id %d", id);
+    else Audio::getInstance().playEffect(effectFiles[static_cast<std::size_t>(id)], groupOf(id));
     return true;
 }
 

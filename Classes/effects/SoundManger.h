@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The one door every sound request goes through. It holds the sound switch
 // and thins out the effects that are asked for many times a second (shots,
@@ -51,4 +52,6 @@ private:
 
     bool enabled = true;
     int musicTrack = -1;
+    // Every effect's file name, made once: shots ask for theirs many times a second.
+    std::vector<std::string> effectFiles;
 };

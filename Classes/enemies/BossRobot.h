@@ -66,7 +66,7 @@ public:
     float getAngleAcc() const { return angleAcc; }
     bool getIsMoving() const { return isMoving; }
     bool getMoveAfterStep() const { return moveAfterStep; }
-    const std::vector<int>& getBulletList() const { return bulletList; }
+    const engine::PooledVector<int>& getBulletList() const { return bulletList; }
     int getBulletIndex() const { return bulletIndex; }
     Bull4* getLightning() const { return lightning; }
     Bull5* getChainLightning() const { return chainLightning; }
@@ -134,6 +134,6 @@ private:
     JoniyNode* emitter = nullptr; // counted; also glued to the boss as an effect
     Bull4* lightning = nullptr;   // counted
     Bull5* chainLightning = nullptr; // counted
-    std::vector<int> bulletList;
+    engine::PooledVector<int> bulletList; // pooled: every release brings new ships
     int bulletIndex = 0;
 };

@@ -64,7 +64,7 @@ bool Formation::beginWave(BulletDelegate* battle, int kind, float life, float da
     return true;
 }
 
-void Formation::launch(const Start& start, std::vector<FiniteTimeAction*> flight)
+void Formation::launch(const Start& start, Flight flight)
 {
     Robot* ship = Robot::createRobot(frameName, delegate, 0, kNoBullets, kPlainKind, kNoTurrets);
     if (!ship) return; // the art was there when the wave began; the robot has said what went wrong
@@ -76,7 +76,7 @@ void Formation::launch(const Start& start, std::vector<FiniteTimeAction*> flight
     ship->setRotation(start.rotation);
     ship->setScale(start.scale);
     flight.push_back(RemoveSelf::create());
-    ship->runAction(Sequence::create(flight));
+    ship->runAction(Sequence::create(flight.data(), flight.size()));
     delegate->addEnemy(ship, kShipZ);
 }
 

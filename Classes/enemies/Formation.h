@@ -4,6 +4,7 @@
 
 #include "battle/GameTypes.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/BlockPool.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -39,6 +40,9 @@ protected:
     Formation() = default;
     ~Formation() override = default;
 
+    /// A ship's flight steps, in order. Pooled: a wave builds one per ship.
+    using Flight = engine::PooledVector<engine::FiniteTimeAction*>;
+
     /// Where a ship starts and how it is drawn there.
     struct Start {
         engine::Vec2 position;
@@ -49,7 +53,7 @@ protected:
     /// Keeps the battle and the look of the wave's ships; false (logged) when the wave cannot be built.
     bool beginWave(BulletDelegate* battle, int shipKind, float life, float damage);
     /// One ship: made, given life and damage, placed at `start`, sent on `flight` then removed, handed to the battle.
-    void launch(const Start& start, std::vector<engine::FiniteTimeAction*> flight);
+    void launch(const Start& start, Flight flight);
 
     /// Flight steps: a delay, a straight move, a turn to an angle, two steps at once, a Bezier to absolute points.
     static engine::FiniteTimeAction* wait(float seconds);

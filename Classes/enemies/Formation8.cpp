@@ -63,7 +63,7 @@ bool Formation8::init(int shipKind, float life, float, BulletDelegate* battle, f
             const float radius = kInnerRadius + kRingSpacing * k;
             const Vec2 join = centre + g.joinAt * radius;
             const float diveX = centre.x + g.diveSide * radius;
-            std::vector<FiniteTimeAction*> flight{move(g.approach, join)};
+            Flight flight{move(g.approach, join)};
             float time = g.approach + kCircle;
             if (g.turnsToJoin) {
                 flight.push_back(turn(kJoinTurn, g.joinFacing));

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BlockPool.h"
 #include "engine/base/Geometry.h"
 #include "enemies/EnemySpriteBase.h"
 
@@ -136,7 +137,7 @@ public:
     /// A turret's mount in node space, as recorded on entering the stage.
     engine::Vec2 getFortPos(int part) const;
     /// The hit boxes in node space.
-    const std::vector<engine::Rect>& getCollonRects() const { return collonRects; }
+    const engine::PooledVector<engine::Rect>& getCollonRects() const { return collonRects; }
     float getAimTimer() const { return aimTimer; }
     /// Bottom-left corner in the parent's space: node-space points are offsets from it.
     engine::Vec2 getOrigin() const { return getPosition() - engine::Vec2(halfWidth, halfHeight); }
@@ -167,7 +168,8 @@ protected:
     engine::Sprite* rightFort = nullptr;
     engine::Vec2 leftFortPos, midFortPos, rightFortPos;
     float aimTimer = 0;
-    std::vector<engine::Rect> collonRects;
+    // Pooled: ships and mines come and go all through a battle.
+    engine::PooledVector<engine::Rect> collonRects;
     engine::Rect collonBounds; // the smallest box holding every hit box: most shots are nowhere near
 
 private:

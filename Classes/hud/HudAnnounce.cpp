@@ -30,6 +30,9 @@ constexpr float kBannerSeconds = 4;
 // The wiped-out bonus pops up this long into its banner.
 constexpr float kBonusAfter = 2;
 constexpr int kBonusZ = 1000;
+// The wave bonus's character map and its cells.
+constexpr const char* kBonusDigitsFile = "gameIng/ui3.png";
+const Size kBonusDigitsCell(19, 19);
 
 } // namespace
 
@@ -67,7 +70,7 @@ void HudLayer::showWipedTake()
 void HudLayer::showWipedTakeMenoy()
 {
     Node* coin = Sprite::createWithSpriteFrameName("ui2.png");
-    Node* amount = LabelAtlas::create("20", "gameIng/ui3.png", 19, 19, '0');
+    Node* amount = digits("20", kBonusDigitsFile, kBonusDigitsCell, bonusDigits);
     const Vec2 places[2] = {Vec2(190, 520), Vec2(250, 520)};
     Node* pieces[2] = {coin, amount};
     for (int i = 0; i < 2; ++i) {

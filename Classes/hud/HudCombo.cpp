@@ -8,8 +8,10 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/label/LabelAtlas.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LoadingBar.h"
@@ -43,6 +45,9 @@ constexpr float kCellY = 760;
 constexpr float kIconShowsAfter = 0.7f;
 // Action tag of an icon's pending appearance, so it can be called off.
 constexpr int kShowIconAction = 0x4855;
+// The combo count's character map and its cells.
+constexpr const char* kComboDigitsFile = "gameIng/ui5.png";
+const Size kComboDigitsCell(27, 24);
 
 int digitCount(int n)
 {
@@ -55,6 +60,18 @@ int digitCount(int n)
 }
 
 } // namespace
+
+Node* HudLayer::digits(const std::string& text, const char* file, Size cell, RefPtr<Texture2D>& kept)
+{
+    // By file name the label would ask the texture cache, and build the full path, every time.
+    if (!kept) kept = TextureCache::getInstance().addImage(file);
+    if (!kept) {
+        log("HudLayer: cannot load the character map \"%s\"", file);
+        return nullptr;
+    }
+    return LabelAtlas::createWithTexture(text, kept.get(), static_cast<int>(cell.width), static_cast<int>(cell.height),
+                                         '0');
+}
 
 void HudLayer::updateBatterNum(const Vec2& point, int points)
 {
@@ -82,7 +99,7 @@ void HudLayer::showCombo(const Vec2& point, int c)
         n->runAction(Sequence::create({EaseBackInOut::create(ScaleTo::create(0.2f, 1.5f)),
                                        CallFuncN::create([this](Node* done) { updateBatter(done); })}));
     };
-    if (LabelAtlas* label = LabelAtlas::create(std::to_string(c), "gameIng/ui5.png", 27, 24, '0')) {
+    if (Node* label = digits(std::to_string(c), kComboDigitsFile, kComboDigitsCell, comboDigits)) {
         label->setTag(kLabelTag);
         label->setScale(0.5f);
         label->setAnchorPoint(Vec2(0.5f, 0.5f));

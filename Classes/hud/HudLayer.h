@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/TouchGroup.h"
 
 namespace engine {
@@ -171,6 +173,9 @@ private:
     void setLowLife(bool low);
     void showCombo(const engine::Vec2& point, int points);
     void makeOrbs(engine::Node* word);
+    /// A number drawn with character map `file` (cells from '0'), the map looked up once and kept in `kept`.
+    static engine::Node* digits(const std::string& text, const char* file, engine::Size cell,
+                                engine::RefPtr<engine::Texture2D>& kept);
     void alignCells();
     void flyInCell(int index);
     void showEnergy();
@@ -212,6 +217,8 @@ private:
     engine::ui::Widget* lowLifeWarning = nullptr;
     engine::ui::Widget* bestPanel = nullptr;
     engine::Layer* comboLayer = nullptr;
+    // Character maps of the combo counts and the wave bonus: the counts come with every few kills.
+    engine::RefPtr<engine::Texture2D> comboDigits, bonusDigits;
     int energy = 0;
     int cellsFull = 0;
 

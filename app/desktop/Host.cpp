@@ -21,6 +21,7 @@
 #include "engine/base/Random.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/BackendChoice.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -279,14 +280,14 @@ void Host::openDisplay()
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (windowed_) {
         window_ = openWindow();
-        if (window_) backend_.reset(SdlRenderBackend::createForWindow(window_));
+        if (window_) backend_.reset(createWindowBackend(window_));
         if (!backend_) {
             std::fprintf(stderr, "wingstorm: cannot open a window (%s); running headless\n", SDL_GetError());
             windowed_ = false;
             opt_.headless = true;
         }
     }
-    if (!backend_ && opt_.headless) backend_.reset(SdlRenderBackend::createOffscreen(kDesignW, kDesignH));
+    if (!backend_ && opt_.headless) backend_.reset(createOffscreenBackend(kDesignW, kDesignH));
     if (!backend_) backend_ = std::make_unique<NullRenderBackend>(kDesignW, kDesignH);
 
     stats_.setRenderer(backend_->description());

@@ -5,8 +5,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/app/Director.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/RasterBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawPrimitives.h"
 #include "engine/scene/Layer.h"
@@ -25,9 +26,12 @@ void EngineTest::SetUp()
     d.reset();
     engine::RenderBackend* backend = nullptr;
     if (kind_ == Backend::Offscreen) {
-        offscreen_.reset(engine::SdlRenderBackend::createOffscreen(480, 800));
+        offscreen_.reset(engine::RasterBackend::createOffscreen(480, 800));
         ASSERT_NE(offscreen_, nullptr) << "no offscreen renderer";
         backend = offscreen_.get();
+    } else if (kind_ == Backend::Null) {
+        null_ = std::make_unique<engine::NullRenderBackend>(480, 800);
+        backend = null_.get();
     } else {
         recording_ = std::make_unique<RecordingBackend>();
         backend = recording_.get();
@@ -60,6 +64,7 @@ void EngineTest::TearDown()
     }
     offscreen_.reset();
     recording_.reset();
+    null_.reset();
 }
 
 engine::Scene* EngineTest::startScene()

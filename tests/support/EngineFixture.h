@@ -10,7 +10,6 @@
 namespace engine {
 class Renderer;
 class Scene;
-class SdlRenderBackend;
 class Texture2D;
 } // namespace engine
 
@@ -20,12 +19,13 @@ namespace testing_support {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A headless engine for one test: the director draws into a recording backend
-// (or an offscreen SDL surface), with the 480 x 800 design screen, a fixed
+// (or the offscreen rasteriser the headless game draws with), with the 480 x 800 design screen, a fixed
 // frame time and touch delivery on. TearDown ends the running scene, empties
 // every cache and checks that no engine object outlived the test.
 class EngineTest : public ::testing::Test {
 protected:
-    enum class Backend { Recording, Offscreen };
+    // Null draws nothing and keeps nothing: for counting what the logic itself does.
+    enum class Backend { Recording, Offscreen, Null };
 
     explicit EngineTest(Backend kind = Backend::Recording);
     ~EngineTest() override;
@@ -40,7 +40,7 @@ protected:
     engine::Texture2D* solidTexture(int width, int height, engine::Color4B color);
 
     RecordingBackend& recording() { return *recording_; }
-    engine::SdlRenderBackend& offscreen() { return *offscreen_; }
+    engine::RenderBackend& offscreen() { return *offscreen_; }
     engine::Renderer& renderer() { return *renderer_; }
 
     /// Set false in a test that deliberately keeps objects beyond TearDown.
@@ -49,12 +49,13 @@ protected:
 private:
     Backend kind_;
     std::unique_ptr<RecordingBackend> recording_;
-    std::unique_ptr<engine::SdlRenderBackend> offscreen_;
+    std::unique_ptr<engine::RenderBackend> offscreen_;
+    std::unique_ptr<engine::RenderBackend> null_;
     std::unique_ptr<engine::Renderer> renderer_;
     long liveAtStart_ = 0;
 };
 
-// The same with an offscreen software renderer, for tests that read pixels.
+// The same with the offscreen rasteriser, for tests that read pixels.
 class OffscreenEngineTest : public EngineTest {
 protected:
     OffscreenEngineTest() : EngineTest(Backend::Offscreen) {}

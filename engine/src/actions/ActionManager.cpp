@@ -9,12 +9,42 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager()
+{
+    removeAllActions();
+    for (Element* e : spare_) delete e;
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const
 {
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    Element* const* e = byTarget_.find(target);
+    return e ? *e : nullptr;
+}
+
+ActionManager::Element* ActionManager::takeElement(Node* target, bool paused)
+{
+    Element* e = nullptr;
+    if (spare_.empty()) {
+        e = new Element;
+    } else {
+        e = spare_.back();
+        spare_.pop_back();
+    }
+    e->target = target;
+    e->paused = paused;
+    e->index = elements_.size();
+    target->retain();
+    elements_.push_back(e);
+    byTarget_[target] = e;
+    return e;
+}
+
+void ActionManager::recycle(Element* e)
+{
+    byTarget_.erase(e->target);
+    e->target = nullptr;
+    e->actions.clear(); // keeps its room for the next target
+    spare_.push_back(e);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused)
@@ -24,12 +54,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         return;
     }
     Element* e = find(target);
-    if (!e) {
-        e = new Element{target, {}, paused};
-        target->retain();
-        elements_.push_back(e);
-        byTarget_[target] = e;
-    }
+    if (!e) e = takeElement(target, paused);
     if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) {
         log("ActionManager: action already running on this target");
         return;
@@ -85,10 +110,10 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
 
 void ActionManager::removeAllActions()
 {
-    std::vector<Node*> targets;
-    for (Element* e : elements_)
-        if (e) targets.push_back(e->target);
-    for (Node* t : targets) removeAllActionsFromTarget(t);
+    // Dropped records leave holes rather than moving the rest, so the walk by
+    // index stays valid while releases drop further targets.
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+        if (Element* e = elements_[i]) removeAllActionsFromTarget(e->target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
@@ -130,9 +155,10 @@ void ActionManager::dropElementIfEmpty(Node* target)
     if (updating_) return; // compact() handles it after the frame's walk
     Element* e = find(target);
     if (!e || std::any_of(e->actions.begin(), e->actions.end(), [](Action* a) { return a; })) return;
-    byTarget_.erase(target);
-    elements_.erase(std::find(elements_.begin(), elements_.end(), e));
-    delete e;
+    // A hole, not an erase: the next compaction closes it.
+    elements_[e->index] = nullptr;
+    needsCompact_ = true;
+    recycle(e);
     target->release();
 }
 
@@ -143,7 +169,7 @@ void ActionManager::update(float dt)
     std::size_t count = elements_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Element* e = elements_[i];
-        if (e->paused) continue;
+        if (!e || e->paused) continue;
         Node* target = e->target;
         target->retain();
         std::size_t actionCount = e->actions.size();
@@ -170,24 +196,33 @@ void ActionManager::compact()
     // Most frames nothing ends: skip the walk over every target.
     if (!needsCompact_ && graveyard_.empty()) return;
     needsCompact_ = false;
-    for (Action* a : graveyard_) a->release();
-    graveyard_.clear();
+    // Swapped out first: a release below may come back into this manager.
+    PooledVector<Action*> dead;
+    dead.swap(graveyard_);
+    for (Action* a : dead) a->release();
+    dead.clear();
+    if (graveyard_.empty()) graveyard_.swap(dead);
+
     // Targets are released after the walk: a dying target's destructor
     // comes back here to drop its children's actions.
-    std::vector<Node*> released;
-    for (std::size_t i = 0; i < elements_.size();) {
-        Element* e = elements_[i];
+    PooledVector<Node*> released;
+    released.swap(released_);
+    std::size_t kept = 0;
+    for (Element* e : elements_) {
+        if (!e) continue;
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
         if (e->actions.empty()) {
-            byTarget_.erase(e->target);
-            elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(i));
             released.push_back(e->target);
-            delete e;
-        } else {
-            ++i;
+            recycle(e);
+            continue;
         }
+        e->index = kept;
+        elements_[kept++] = e;
     }
+    elements_.resize(kept);
     for (Node* target : released) target->release();
+    released.clear();
+    if (released_.empty()) released_.swap(released);
 }
 
 // Both live for the whole process and are never destroyed, so nodes that

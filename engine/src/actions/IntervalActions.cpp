@@ -291,19 +291,31 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions)
 {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return chain(actions.begin(), actions.end());
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
 {
-    std::vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* a : actions)
-        if (a) list.push_back(a);
-    if (list.empty()) return nullptr;
-    if (list.size() == 1) list.push_back(DelayTime::create(0));
-    FiniteTimeAction* chain = list[0];
-    for (std::size_t i = 1; i < list.size(); ++i) chain = createWithTwoActions(chain, list[i]);
-    return static_cast<Sequence*>(chain);
+    return chain(actions.data(), actions.data() + actions.size());
+}
+
+Sequence* Sequence::create(FiniteTimeAction* const* actions, std::size_t count)
+{
+    return chain(actions, actions + count);
+}
+
+Sequence* Sequence::chain(FiniteTimeAction* const* first, FiniteTimeAction* const* last)
+{
+    // Nulls are skipped; a single action is paired with an empty delay.
+    FiniteTimeAction* head = nullptr;
+    for (; first != last && !head; ++first) head = *first;
+    if (!head) return nullptr;
+    Sequence* chained = nullptr;
+    for (; first != last; ++first) {
+        if (!*first) continue;
+        chained = createWithTwoActions(chained ? chained : head, *first);
+    }
+    return chained ? chained : createWithTwoActions(head, DelayTime::create(0));
 }
 
 Sequence::~Sequence()
@@ -372,32 +384,56 @@ Sequence* Sequence::clone() const
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
 {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return chain(actions.begin(), actions.end());
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
 {
+    return chain(actions.data(), actions.data() + actions.size());
+}
+
+Spawn* Spawn::create(FiniteTimeAction* const* actions, std::size_t count)
+{
+    return chain(actions, actions + count);
+}
+
+Spawn* Spawn::chain(FiniteTimeAction* const* first, FiniteTimeAction* const* last)
+{
+    FiniteTimeAction* head = nullptr;
+    for (; first != last && !head; ++first) head = *first;
+    Spawn* chained = nullptr;
+    for (; first != last; ++first) {
+        if (!*first) continue;
+        chained = createWithTwoActions(chained ? chained : head, *first);
+    }
+    return chained ? chained : createWithTwoActions(head, nullptr);
+}
+
+Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second)
+{
     auto* a = new Spawn();
     float longest = 0;
-    for (FiniteTimeAction* child : actions) {
+    int slot = 0;
+    for (FiniteTimeAction* child : {first, second}) {
         if (!child) continue;
         child->retain();
-        a->actions_.push_back(child);
+        a->actions_[slot++] = child;
         longest = std::max(longest, child->getDuration());
     }
-    a->finished_.assign(a->actions_.size(), false);
     return finish(a, longest);
 }
 
 Spawn::~Spawn()
 {
-    for (auto* a : actions_) a->release();
+    safeRelease(actions_[0]);
+    safeRelease(actions_[1]);
 }
 
 void Spawn::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
+    for (int i = 0; i < 2; ++i) {
+        if (!actions_[i]) continue;
         actions_[i]->startWithTarget(target);
         finished_[i] = false;
     }
@@ -405,16 +441,16 @@ void Spawn::startWithTarget(Node* target)
 
 void Spawn::stop()
 {
-    for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (!finished_[i]) actions_[i]->stop();
+    for (int i = 0; i < 2; ++i)
+        if (actions_[i] && !finished_[i]) actions_[i]->stop();
     ActionInterval::stop();
 }
 
 void Spawn::update(float t)
 {
     float elapsed = t * duration_;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (finished_[i]) continue;
+    for (int i = 0; i < 2; ++i) {
+        if (!actions_[i] || finished_[i]) continue;
         float length = actions_[i]->getDuration();
         float local = t >= 1 || elapsed + kTimeEpsilon >= length ? 1 : clampedFraction(elapsed, length);
         actions_[i]->update(local);
@@ -427,9 +463,8 @@ void Spawn::update(float t)
 
 Spawn* Spawn::clone() const
 {
-    std::vector<FiniteTimeAction*> copies;
-    for (auto* a : actions_) copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
-    return create(copies);
+    auto copy = [](FiniteTimeAction* a) { return a ? static_cast<FiniteTimeAction*>(a->clone()) : nullptr; };
+    return createWithTwoActions(copy(actions_[0]), copy(actions_[1]));
 }
 
 // --- repeat ------------------------------------------------------------------

@@ -18,34 +18,71 @@ struct TargetGuard {
 
 Scheduler::~Scheduler() { unscheduleAll(); }
 
+namespace {
+bool before(int priorityA, long orderA, int priorityB, long orderB)
+{
+    return priorityA != priorityB ? priorityA < priorityB : orderA < orderB;
+}
+} // namespace
+
 void Scheduler::insertUpdate(const UpdateEntry& e)
 {
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), e, [](const UpdateEntry& a, const UpdateEntry& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+        return before(a.priority, a.order, b.priority, b.order);
     });
     updates_.insert(pos, e);
 }
 
+Scheduler::UpdateEntry* Scheduler::findUpdate(int priority, long order)
+{
+    auto it = std::lower_bound(updates_.begin(), updates_.end(), order, [priority](const UpdateEntry& u, long o) {
+        return before(u.priority, u.order, priority, o);
+    });
+    if (it != updates_.end() && it->order == order) return &*it;
+    for (UpdateEntry& u : pendingUpdates_)
+        if (u.order == order) return &u;
+    return nullptr;
+}
+
+void Scheduler::forgetIfIdle(const Ref* target)
+{
+    const TargetState* s = targets_.find(target);
+    if (s && !s->paused && !s->hasUpdate && s->timers == 0) targets_.erase(target);
+}
+
+void Scheduler::dropTimer(TimerEntry& t)
+{
+    t.dead = true;
+    needsCompact_ = true;
+    if (TargetState* s = targets_.find(t.target)) {
+        --s->timers;
+        forgetIfIdle(t.target);
+    }
+}
+
 void Scheduler::scheduleUpdate(Ref* target, Callback update, int priority, bool paused)
 {
-    auto live = [target](const UpdateEntry& u) { return u.target == target && !u.dead; };
-    if (std::any_of(updates_.begin(), updates_.end(), live) ||
-        std::any_of(pendingUpdates_.begin(), pendingUpdates_.end(), live))
-        return;
-    if (paused) paused_[target] = true;
-    UpdateEntry e{target, std::move(update), priority, nextOrder_++, false};
+    TargetState& s = targets_[target];
+    if (s.hasUpdate) return;
+    if (paused) s.paused = true;
+    s.hasUpdate = true;
+    s.priority = priority;
+    s.order = nextOrder_++;
+    UpdateEntry e{target, std::move(update), priority, s.order, false, s.paused};
     if (updating_) pendingUpdates_.push_back(std::move(e));
     else insertUpdate(e);
 }
 
 void Scheduler::unscheduleUpdate(Ref* target)
 {
-    for (auto* list : {&updates_, &pendingUpdates_})
-        for (auto& u : *list)
-            if (u.target == target && !u.dead) {
-                u.dead = true;
-                needsCompact_ = true;
-            }
+    TargetState* s = targets_.find(target);
+    if (!s || !s->hasUpdate) return;
+    s->hasUpdate = false;
+    if (UpdateEntry* u = findUpdate(s->priority, s->order)) {
+        u->dead = true;
+        needsCompact_ = true;
+    }
+    forgetIfIdle(target);
     if (!updating_) compact();
 }
 
@@ -58,7 +95,8 @@ void Scheduler::schedule(Callback callback, Ref* target, const std::string& key,
                 t.interval = interval;
                 return;
             }
-    if (paused) paused_[target] = true;
+    if (paused) setPaused(target, true);
+    ++targets_[target].timers;
     TimerEntry e{target, key, std::move(callback), interval, delay, 0, repeat, 0, delay > 0, false};
     if (updating_) pendingTimers_.push_back(std::move(e));
     else timers_.push_back(std::move(e));
@@ -68,10 +106,7 @@ void Scheduler::unschedule(const std::string& key, Ref* target)
 {
     for (auto* list : {&timers_, &pendingTimers_})
         for (auto& t : *list)
-            if (t.target == target && t.key == key && !t.dead) {
-                t.dead = true;
-                needsCompact_ = true;
-            }
+            if (t.target == target && t.key == key && !t.dead) dropTimer(t);
     if (!updating_) compact();
 }
 
@@ -85,14 +120,17 @@ bool Scheduler::isScheduled(const std::string& key, Ref* target) const
 
 void Scheduler::unscheduleAllForTarget(Ref* target)
 {
+    // Every node that dies comes through here: most have no more than an update.
+    const TargetState* s = targets_.find(target);
+    if (!s) return;
+    const bool timers = s->timers > 0;
     unscheduleUpdate(target);
-    for (auto* list : {&timers_, &pendingTimers_})
-        for (auto& t : *list)
-            if (t.target == target && !t.dead) {
-                t.dead = true;
-                needsCompact_ = true; // only then: every node that dies comes through here
-            }
-    paused_.erase(target);
+    if (timers) {
+        for (auto* list : {&timers_, &pendingTimers_})
+            for (auto& t : *list)
+                if (t.target == target && !t.dead) dropTimer(t);
+    }
+    targets_.erase(target);
     if (!updating_) compact();
 }
 
@@ -102,19 +140,29 @@ void Scheduler::unscheduleAll()
     for (auto& t : timers_) t.dead = true;
     pendingUpdates_.clear();
     pendingTimers_.clear();
-    paused_.clear();
+    targets_.clear();
     needsCompact_ = true;
     if (!updating_) compact();
 }
 
-void Scheduler::pauseTarget(Ref* target) { paused_[target] = true; }
+void Scheduler::setPaused(Ref* target, bool paused)
+{
+    TargetState* s = paused ? &targets_[target] : targets_.find(target);
+    if (!s) return;
+    s->paused = paused;
+    UpdateEntry* u = s->hasUpdate ? findUpdate(s->priority, s->order) : nullptr;
+    if (u) u->paused = paused;
+    forgetIfIdle(target);
+}
 
-void Scheduler::resumeTarget(Ref* target) { paused_.erase(target); }
+void Scheduler::pauseTarget(Ref* target) { setPaused(target, true); }
+
+void Scheduler::resumeTarget(Ref* target) { setPaused(target, false); }
 
 bool Scheduler::isTargetPaused(Ref* target) const
 {
-    auto it = paused_.find(target);
-    return it != paused_.end() && it->second;
+    const TargetState* s = targets_.find(target);
+    return s && s->paused;
 }
 
 void Scheduler::update(float dt)
@@ -135,12 +183,14 @@ void Scheduler::update(float dt)
 
 void Scheduler::runUpdates(float dt)
 {
-    // Index walk: the callback may unschedule entries (they are only marked).
+    // Index walk: the callback may unschedule entries (they are only marked)
+    // and schedules go to the pending list, so the entry, and the call-back
+    // running from it, stay where they are until the walk is over.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i].dead || isTargetPaused(updates_[i].target)) continue;
-        TargetGuard guard(updates_[i].target);
-        Callback cb = updates_[i].callback; // the entry may be marked dead inside
-        cb(dt);
+        UpdateEntry& u = updates_[i];
+        if (u.dead || u.paused) continue;
+        TargetGuard guard(u.target);
+        u.callback(dt);
     }
 }
 
@@ -163,14 +213,9 @@ void Scheduler::fireTimer(TimerEntry& t, float dt)
     t.useDelay = false;
     ++t.timesRun;
     bool last = t.repeat != kRepeatForever && t.timesRun > t.repeat;
-    Callback cb = t.callback;
-    std::size_t index = static_cast<std::size_t>(&t - timers_.data());
-    cb(elapsed);
-    // `t` may have moved if the callback scheduled while not updating; re-find by index.
-    if (last && index < timers_.size()) {
-        timers_[index].dead = true;
-        needsCompact_ = true;
-    }
+    // Run in place: while updating, new timers wait in the pending list, so `t` stays put.
+    t.callback(elapsed);
+    if (last && !t.dead) dropTimer(t);
 }
 
 void Scheduler::compact()

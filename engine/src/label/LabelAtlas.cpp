@@ -6,16 +6,33 @@
 
 namespace engine {
 
-LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
-                               int itemHeight, int startChar)
+namespace {
+template <class Init>
+LabelAtlas* build(LabelAtlas* label, Init init)
 {
-    auto* label = new LabelAtlas();
-    if (label->initWithString(text, charMapFile, itemWidth, itemHeight, startChar)) {
+    if (init(label)) {
         label->autorelease();
         return label;
     }
     label->release();
     return nullptr;
+}
+} // namespace
+
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                               int itemHeight, int startChar)
+{
+    return build(new LabelAtlas(), [&](LabelAtlas* l) {
+        return l->initWithString(text, charMapFile, itemWidth, itemHeight, startChar);
+    });
+}
+
+LabelAtlas* LabelAtlas::createWithTexture(const std::string& text, Texture2D* charMap, int itemWidth, int itemHeight,
+                                          int startChar)
+{
+    return build(new LabelAtlas(), [&](LabelAtlas* l) {
+        return l->initWithTexture(text, charMap, itemWidth, itemHeight, startChar);
+    });
 }
 
 LabelAtlas::~LabelAtlas() { safeRelease(texture_); }
@@ -23,7 +40,6 @@ LabelAtlas::~LabelAtlas() { safeRelease(texture_); }
 bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
                                 int itemHeight, int startChar)
 {
-    if (!Node::init()) return false;
     if (itemWidth <= 0 || itemHeight <= 0) {
         log("LabelAtlas \"%s\": cell size %d x %d is not usable", charMapFile.c_str(), itemWidth, itemHeight);
         return false;
@@ -33,13 +49,25 @@ bool LabelAtlas::initWithString(const std::string& text, const std::string& char
         log("LabelAtlas: cannot load the character map \"%s\"", charMapFile.c_str());
         return false;
     }
-    assignRetained(texture_, tex);
+    if (!initWithTexture(text, tex, itemWidth, itemHeight, startChar)) return false;
+    if (cells_ == 0) log("LabelAtlas \"%s\": the image is smaller than one cell", charMapFile.c_str());
+    return true;
+}
+
+bool LabelAtlas::initWithTexture(const std::string& text, Texture2D* charMap, int itemWidth, int itemHeight,
+                                 int startChar)
+{
+    if (!Node::init()) return false;
+    if (!charMap || itemWidth <= 0 || itemHeight <= 0) {
+        log("LabelAtlas: no character map, or cell size %d x %d is not usable", itemWidth, itemHeight);
+        return false;
+    }
+    assignRetained(texture_, charMap);
     itemWidth_ = itemWidth;
     itemHeight_ = itemHeight;
     startChar_ = startChar;
-    columns_ = tex->getPixelsWide() / itemWidth;
-    cells_ = columns_ * (tex->getPixelsHigh() / itemHeight);
-    if (cells_ == 0) log("LabelAtlas \"%s\": the image is smaller than one cell", charMapFile.c_str());
+    columns_ = charMap->getPixelsWide() / itemWidth;
+    cells_ = columns_ * (charMap->getPixelsHigh() / itemHeight);
     text_ = text;
     layOut();
     return true;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "render/WindowFramebuffer.h"
 
 namespace engine {
 
@@ -53,19 +54,7 @@ bool namesSoftwareRasteriser(const char* glRenderer)
     return false;
 }
 
-// The software renderer presents through SDL's window framebuffer, which SDL
-// would otherwise upload into an OpenGL texture every frame. The environment
-// (SDL_FRAMEBUFFER_ACCELERATION) still wins over this default.
-void presentFramebufferDirectly() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
-
-std::string softwareDescription()
-{
-    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    bool direct = !hint || std::strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "false") == 0 ||
-                  SDL_strcasecmp(hint, "software") == 0;
-    return direct ? "software, framebuffer straight to the display"
-                  : std::string("software, framebuffer through ") + hint;
-}
+std::string softwareDescription() { return "software, framebuffer " + framebufferPath(); }
 } // namespace
 
 SdlRenderBackend* SdlRenderBackend::adopt(SDL_Renderer* renderer, bool window, const std::string& why)

@@ -147,7 +147,7 @@ void Node::setZOrder(int z)
 void Node::sortAllChildren()
 {
     if (!reorderDirty_) return;
-    auto& items = const_cast<std::vector<Node*>&>(children_.raw());
+    auto& items = const_cast<RefVector<Node>::Storage&>(children_.raw());
     // Mostly sorted already: insertion sort is cheap and stable.
     for (std::size_t i = 1; i < items.size(); ++i) {
         Node* n = items[i];

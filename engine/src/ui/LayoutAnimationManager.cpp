@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/actions/Action.h"
+#include "engine/base/BlockPool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/UIHelper.h"
@@ -88,7 +89,7 @@ private:
 
     std::shared_ptr<const LayoutAnimation> animation_;
     LayoutAnimationManager::FinishedCallback onFinished_;
-    std::vector<std::pair<const Timeline*, RefPtr<Widget>>> targets_;
+    PooledVector<std::pair<const Timeline*, RefPtr<Widget>>> targets_; // pooled: HUD banners play all battle
     float time_ = 0;
     bool first_ = true;
     bool done_ = false;
@@ -178,7 +179,7 @@ void LayoutAnimationManager::stopRunning(Registered& layout, const std::string& 
 {
     // The root may be held only by its actions: keep it through the last one's removal.
     RefPtr<Widget> root(layout.root);
-    std::vector<LayoutAnimationAction*> stopping;
+    PooledVector<LayoutAnimationAction*> stopping;
     for (auto it = layout.running.begin(); it != layout.running.end();) {
         if (it->name == name) {
             stopping.push_back(it->action);

@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "support/ActionProbe.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -170,6 +171,74 @@ TEST_F(ActionManagerTest, ManyActionsRunTogether)
     runFrames(31);
     EXPECT_EQ(sharedActionManager().actionCount(), 500u);
     for (int i = 0; i < 500; ++i) ASSERT_EQ(nodes[i]->getPositionX(), static_cast<float>(i));
+}
+
+TEST_F(ActionManagerTest, TargetsDroppedOutsideTheWalkLeaveTheOthersInTheirOrder)
+{
+    Node* a = addNode();
+    Node* b = addNode();
+    Node* c = addNode();
+    for (auto [n, name] : {std::pair{a, "a"}, {b, "b"}, {c, "c"}}) n->runAction(ActionProbe::create(10, &journal_, name));
+    runFrames(1);
+    b->stopAllActions(); // outside the walk: its record leaves a hole
+    Node* d = addNode();
+    d->runAction(ActionProbe::create(10, &journal_, "d"));
+    b->runAction(ActionProbe::create(10, &journal_, "b again"));
+    journal_.clear();
+    runFrames(2, 0.5f);
+    EXPECT_EQ(journal_, (Journal{"a:0.05", "c:0.05", "d:0", "b again:0", "a:0.1", "c:0.1", "d:0.05", "b again:0.05"}))
+        << "a target coming back counts as the newest";
+}
+
+TEST_F(ActionManagerTest, AFinishedTargetsRecordIsUsedForTheNextOneWithNothingLeftOver)
+{
+    ActionManager& manager = sharedActionManager();
+    Node* first = addNode();
+    first->runAction(MoveBy::create(0.1f, Vec2(1, 0)));
+    first->runAction(FadeOut::create(0.1f));
+    runFrames(10);
+    const std::size_t spare = manager.spareRecordCount();
+    EXPECT_GT(spare, 0u);
+    Node* next = addNode();
+    next->runAction(ActionProbe::create(1, &journal_, "next"));
+    EXPECT_EQ(manager.spareRecordCount(), spare - 1);
+    EXPECT_EQ(next->numberOfRunningActions(), 1u);
+    EXPECT_EQ(first->numberOfRunningActions(), 0u);
+    runFrames(1);
+    EXPECT_EQ(journal_, (Journal{"next:0"}));
+}
+
+TEST_F(ActionManagerTest, ShortLivedNodesWithActionsAllocateNothingOnceWarm)
+{
+    if (!testing_support::allocationsCounted()) GTEST_SKIP() << "the sanitizer owns the allocator here";
+    // Bullets and effects as a battle makes them: every frame a few nodes
+    // enter with a flight ending in their removal, a spawn of two changes and
+    // a per-frame update of their own.
+    auto fire = [this](int frame) {
+        for (int i = 0; i < 4; ++i) {
+            Node* shot = addNode();
+            shot->scheduleUpdate();
+            shot->runAction(Sequence::create(
+                {MoveTo::create(0.3f + 0.05f * static_cast<float>(i), Vec2(0, 800)), RemoveSelf::create()}));
+            shot->runAction(Spawn::create({FadeOut::create(0.2f), ScaleTo::create(0.2f, 2), RotateBy::create(0.1f, 90)}));
+            if (frame % 3 == 0) {
+                // A pause and a resume, as a node leaving and coming back does.
+                shot->pauseSchedulerAndActions();
+                shot->resumeSchedulerAndActions();
+            }
+        }
+    };
+    for (int frame = 0; frame < 120; ++frame) {
+        fire(frame);
+        runFrames(1);
+    }
+    const std::size_t before = testing_support::allocationCount();
+    for (int frame = 0; frame < 300; ++frame) {
+        fire(frame);
+        runFrames(1);
+    }
+    EXPECT_EQ(testing_support::allocationCount() - before, 0u);
+    EXPECT_GT(scene_->getChildrenCount(), 0u);
 }
 
 } // namespace

@@ -221,6 +221,25 @@ TEST_F(IntervalActions, SpawnGivesTheShorterActionItsEndInTheRightFrame)
                                  "long:1"}));
 }
 
+TEST_F(IntervalActions, SpawnOfSeveralEndsEachInItsOwnFrameAndSkipsNulls)
+{
+    // More than two children are held in nested pairs; they must still start
+    // together, end each in its own frame and step in the order given.
+    node()->runAction(Spawn::create({probe(0.5f, "a"), nullptr, probe(0.25f, "b"), probe(1.0f, "c")}));
+    for (int i = 0; i < 5; ++i) frame(0.25f);
+    EXPECT_EQ(journal_, (Journal{"a:0", "b:0", "c:0", "a:0.5", "b:1", "c:0.25", "a:1", "c:0.5", "c:0.75", "c:1"}));
+    EXPECT_EQ(node()->numberOfRunningActions(), 0u);
+}
+
+TEST_F(IntervalActions, SequenceFromAListTheCallerKeepsRunsItInOrder)
+{
+    PooledVector<FiniteTimeAction*> steps{probe(0.25f, "a"), nullptr, probe(0.25f, "b"), mark("end")};
+    node()->runAction(Sequence::create(steps.data(), steps.size()));
+    for (int i = 0; i < 3; ++i) frame(0.25f);
+    EXPECT_EQ(journal_, (Journal{"a:0", "a:1", "b:0", "b:1", "end@3"}));
+    EXPECT_EQ(Sequence::create(steps.data(), 0), nullptr);
+}
+
 TEST_F(IntervalActions, RepeatForeverCarriesLeftOverTimeIntoTheNextRound)
 {
     // Rounds of 0.375 s in quarter steps: the 0.125 s past each end counts

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/InstantActions.h"
@@ -310,6 +312,79 @@ TEST_F(SchedulerTest, CallbackThatUnschedulesItselfRunsOnce)
     }, "k");
     runFrames(3);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, CallbacksThatUnscheduleThemselvesKeepWhatTheyHoldUntilTheyReturn)
+{
+    // Call-backs run in place, not from a copy: one that drops its own entry
+    // must still find its captures intact (the sanitizer build sees a use of
+    // freed memory otherwise). The captures are too large for std::function
+    // to keep inline, so they live on the heap with the entry.
+    struct Owner : Ref {};
+    auto* owner = new Owner();
+    Scheduler& s = sharedScheduler();
+    const std::string big(200, 'x');
+    Journal calls;
+    s.scheduleUpdate(
+        owner,
+        [&s, owner, big, &calls](float) {
+            s.unscheduleUpdate(owner);
+            calls.push_back("update " + std::to_string(big.size()));
+        },
+        0, false);
+    s.schedule(
+        [&s, owner, big, &calls](float) {
+            s.unschedule("once", owner);
+            calls.push_back("timer " + std::to_string(big.size()));
+        },
+        owner, "once", 0, Scheduler::kRepeatForever, 0, false);
+    runFrames(3);
+    EXPECT_EQ(calls, (Journal{"update 200", "timer 200"}));
+    s.unscheduleAllForTarget(owner);
+    owner->release();
+}
+
+TEST_F(SchedulerTest, ManyTargetsPausedAndResumedEachKeepTheirOwnState)
+{
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 100; ++i) {
+        tickers.push_back(ticker(std::to_string(i)));
+        tickers.back()->scheduleUpdate();
+    }
+    for (int i = 0; i < 100; i += 2) tickers[static_cast<std::size_t>(i)]->pauseSchedulerAndActions();
+    for (int i = 0; i < 100; i += 4) tickers[static_cast<std::size_t>(i)]->resumeSchedulerAndActions();
+    runFrames(1);
+    Journal expected;
+    for (int i = 0; i < 100; ++i)
+        if (i % 2 == 1 || i % 4 == 0) expected.push_back(std::to_string(i));
+    EXPECT_EQ(journal_, expected);
+}
+
+TEST_F(SchedulerTest, PausingIsTheTargetsWhicheverCallBackBroughtIt)
+{
+    // A keyed call-back scheduled paused pauses the update the target already
+    // had; resuming brings both back; unscheduling all forgets the pause.
+    struct Owner : Ref {};
+    auto* owner = new Owner();
+    Scheduler& s = sharedScheduler();
+    Journal calls;
+    s.scheduleUpdate(owner, [&](float) { calls.push_back("update"); }, 0, false);
+    runFrames(1);
+    s.schedule([&](float) { calls.push_back("timer"); }, owner, "k", 0, Scheduler::kRepeatForever, 0, true);
+    EXPECT_TRUE(s.isTargetPaused(owner));
+    runFrames(2);
+    EXPECT_EQ(calls, (Journal{"update"}));
+    s.resumeTarget(owner);
+    runFrames(1);
+    EXPECT_EQ(calls, (Journal{"update", "update", "timer"}));
+    s.pauseTarget(owner);
+    s.unscheduleAllForTarget(owner);
+    EXPECT_FALSE(s.isTargetPaused(owner));
+    s.scheduleUpdate(owner, [&](float) { calls.push_back("again"); }, 0, false);
+    runFrames(1);
+    EXPECT_EQ(calls.back(), "again");
+    s.unscheduleAllForTarget(owner);
+    owner->release();
 }
 
 TEST_F(SchedulerTest, NodeDestroyedWhileScheduledIsForgotten)

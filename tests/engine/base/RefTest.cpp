@@ -159,3 +159,44 @@ TEST(RefVector, CopiesShareElementsWithTheirOwnReferences)
     p->release();
     EXPECT_EQ(deaths, 1);
 }
+
+TEST(RefVector, ClearingKeepsTheRoomForTheNextItems)
+{
+    int deaths = 0;
+    RefVector<Probe> v;
+    for (int i = 0; i < 40; ++i) {
+        auto* p = new Probe(&deaths);
+        v.pushBack(p);
+        p->release();
+    }
+    const std::size_t room = v.capacity();
+    v.clear();
+    EXPECT_EQ(deaths, 40);
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(v.capacity(), room) << "a node whose children come and go would grow its list again";
+}
+
+TEST(RefVector, AnItemDyingInClearMayAddToTheSameVector)
+{
+    // Release runs front to back from a copy, so a destructor that puts a
+    // survivor back finds the vector empty and usable.
+    int deaths = 0;
+    RefVector<Probe> v;
+    struct Mover : Probe {
+        Mover(int* d, RefVector<Probe>* into, Probe* survivor) : Probe(d), into_(into), survivor_(survivor) {}
+        ~Mover() override { into_->pushBack(survivor_); }
+        RefVector<Probe>* into_;
+        Probe* survivor_;
+    };
+    auto* survivor = new Probe(&deaths);
+    auto* mover = new Mover(&deaths, &v, survivor);
+    v.pushBack(mover);
+    mover->release();
+    v.clear();
+    EXPECT_EQ(deaths, 1);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0], survivor);
+    survivor->release();
+    v.clear();
+    EXPECT_EQ(deaths, 2);
+}

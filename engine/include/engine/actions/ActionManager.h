@@ -1,6 +1,8 @@
 #pragma once
-#include <unordered_map>
-#include <vector>
+#include <cstddef>
+
+#include "engine/base/BlockPool.h"
+#include "engine/base/PointerTable.h"
 
 namespace engine {
 
@@ -14,6 +16,10 @@ class Node;
 // running action are kept alive while the action steps: a call-back may stop
 // actions, remove nodes or destroy its own node safely. Finished actions are
 // stopped and dropped in the frame they finish.
+//
+// The bookkeeping is recycled: a target's record, with the room its action
+// list grew to, goes back to a spare list when its last action ends, so
+// bullets and effects starting and ending actions every frame allocate nothing.
 class ActionManager {
 public:
     ActionManager() = default;
@@ -38,23 +44,34 @@ public:
     /// Steps every running action by `dt`.
     void update(float dt);
 
+    /// Target records kept for reuse (statistics and tests).
+    std::size_t spareRecordCount() const { return spare_.size(); }
+
 private:
     struct Element {
-        Node* target;
-        std::vector<Action*> actions; // null slots are removed actions awaiting compaction
-        bool paused;
+        Node* target = nullptr;
+        PooledVector<Action*> actions; // null slots are removed actions awaiting compaction
+        std::size_t index = 0;         // position in elements_
+        bool paused = false;
+
+        static void* operator new(std::size_t size) { return BlockPool::shared().allocate(size); }
+        static void operator delete(void* p, std::size_t size) { BlockPool::shared().deallocate(p, size); }
     };
 
     Element* find(const Node* target) const;
+    Element* takeElement(Node* target, bool paused);
+    void recycle(Element* e);
     void removeSlot(Element& e, std::size_t index);
     void dropElementIfEmpty(Node* target);
     void compact();
 
-    std::vector<Element*> elements_;
-    std::unordered_map<const Node*, Element*> byTarget_;
-    std::vector<Action*> graveyard_; // removed while stepping; released after
+    PooledVector<Element*> elements_; // in the order targets came; null where one was dropped
+    PointerTable<Element*> byTarget_;
+    PooledVector<Element*> spare_;
+    PooledVector<Action*> graveyard_; // removed while stepping; released after
+    PooledVector<Node*> released_;    // targets compaction lets go of
     bool updating_ = false;
-    bool needsCompact_ = false; // a slot was emptied during the walk
+    bool needsCompact_ = false; // a slot or a record was emptied
 };
 
 /// The process's scheduler (the director drives it once per frame).

@@ -151,11 +151,14 @@ private:
 };
 
 /// Runs actions one after another. Time left over by a finished action goes
-/// to the next one; instant actions run in the frame their turn comes.
+/// to the next one; instant actions run in the frame their turn comes. More
+/// than two are nested in pairs, so a sequence holds its children without a list.
 class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    /// The `count` actions from `actions` on (a list the caller keeps in its own storage).
+    static Sequence* create(FiniteTimeAction* const* actions, std::size_t count);
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     ~Sequence() override;
     void startWithTarget(Node* target) override;
@@ -164,16 +167,23 @@ public:
     Sequence* clone() const override;
 
 private:
+    static Sequence* chain(FiniteTimeAction* const* first, FiniteTimeAction* const* last);
+
     FiniteTimeAction* actions_[2] = {nullptr, nullptr};
     float split_ = 0;
     int last_ = -1;
 };
 
-/// Runs actions together; lasts as long as the longest.
+/// Runs actions together; lasts as long as the longest. More than two are
+/// nested in pairs, so a spawn holds its children without a list.
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    /// The `count` actions from `actions` on.
+    static Spawn* create(FiniteTimeAction* const* actions, std::size_t count);
+    /// Both together (either may be null).
+    static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     ~Spawn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -181,8 +191,10 @@ public:
     Spawn* clone() const override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<bool> finished_;
+    static Spawn* chain(FiniteTimeAction* const* first, FiniteTimeAction* const* last);
+
+    FiniteTimeAction* actions_[2] = {nullptr, nullptr};
+    bool finished_[2] = {false, false};
 };
 
 /// Runs an action `times` times back to back.

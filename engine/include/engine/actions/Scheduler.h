@@ -2,8 +2,10 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/base/BlockPool.h"
+#include "engine/base/PointerTable.h"
 
 namespace engine {
 
@@ -34,6 +36,11 @@ struct IntervalTimer {
 // may remove itself (or its parent) from inside its own update. Scheduling and
 // unscheduling from inside a call-back is safe: removals take effect at once,
 // additions start on the next frame.
+//
+// A frame allocates nothing: call-backs run in place, entries live in pooled
+// arrays that keep their room, and what each target has scheduled (and
+// whether it is paused) sits in a flat table, so a node that dies finds its
+// entries without a walk over everyone's.
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -78,6 +85,7 @@ private:
         int priority;
         long order;
         bool dead;
+        bool paused; // the target's pause, kept here too: the walk reads it for every entry
     };
     struct TimerEntry {
         Ref* target;
@@ -89,17 +97,32 @@ private:
         bool dead;
     };
 
+    // What one target has: its live per-frame update (found again by its
+    // priority and order, the keys the update list is sorted by), its live
+    // keyed call-backs and its pause.
+    struct TargetState {
+        bool paused = false;
+        bool hasUpdate = false;
+        int priority = 0;
+        long order = 0;
+        unsigned timers = 0;
+    };
+
     void insertUpdate(const UpdateEntry& e);
+    UpdateEntry* findUpdate(int priority, long order);
+    void dropTimer(TimerEntry& t);
+    void forgetIfIdle(const Ref* target);
+    void setPaused(Ref* target, bool paused);
     void runUpdates(float dt);
     void runTimers(float dt);
     void fireTimer(TimerEntry& t, float dt);
     void compact();
 
-    std::vector<UpdateEntry> updates_;
-    std::vector<UpdateEntry> pendingUpdates_;
-    std::vector<TimerEntry> timers_;
-    std::vector<TimerEntry> pendingTimers_;
-    std::unordered_map<const Ref*, bool> paused_;
+    PooledVector<UpdateEntry> updates_;
+    PooledVector<UpdateEntry> pendingUpdates_;
+    PooledVector<TimerEntry> timers_;
+    PooledVector<TimerEntry> pendingTimers_;
+    PointerTable<TargetState> targets_;
     long nextOrder_ = 0;
     bool updating_ = false;
     bool needsCompact_ = false;

@@ -1,5 +1,7 @@
 #pragma once
-#include <vector>
+#include <cstddef>
+
+#include "engine/base/BlockPool.h"
 
 namespace engine {
 
@@ -23,8 +25,9 @@ public:
     bool contains(const Ref* object) const;
 
 private:
-    std::vector<Ref*> objects_;
-    std::vector<Ref*> draining_;
+    // Pooled, and kept at the largest size a frame needed.
+    PooledVector<Ref*> objects_;
+    PooledVector<Ref*> draining_;
 };
 
 } // namespace engine

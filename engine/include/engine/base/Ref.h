@@ -4,6 +4,12 @@
 // An object starts with one reference, owned by its creator. `autorelease`
 // hands that reference to the frame's pool, which gives it up after drawing,
 // so an object made in `create()` lives exactly as long as somebody retains it.
+//
+// Engine objects live in the shared BlockPool: the bullets, effects and
+// actions a battle makes and drops every frame reuse the blocks of the ones
+// before them instead of asking the system.
+#include <cstddef>
+#include <new>
 
 namespace engine {
 
@@ -23,6 +29,14 @@ public:
 
     /// Number of engine objects alive in the process (leak checks in tests).
     static long liveObjectCount();
+
+    /// Engine objects come from the shared block pool.
+    static void* operator new(std::size_t size);
+    /// Gives the block back; the virtual destructor passes the whole object's size.
+    static void operator delete(void* object, std::size_t size);
+    /// Over-aligned objects use the global allocator.
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* object, std::size_t size, std::align_val_t alignment);
 
 protected:
     Ref();

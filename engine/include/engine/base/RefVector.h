@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/base/BlockPool.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -10,9 +11,13 @@ namespace engine {
 // An ordered array of counted references: it retains what it holds and
 // releases it on removal. Battle code walks these by index while removing
 // with `swapRemove`, which moves the last element into the freed slot.
+// The storage comes from the shared block pool and is kept when emptied, so
+// a node whose children come and go every frame stops allocating.
 template <class T>
 class RefVector {
 public:
+    using Storage = PooledVector<T*>;
+
     RefVector() = default;
     explicit RefVector(std::size_t capacityHint) { items_.reserve(capacityHint); }
     RefVector(const RefVector& o) : items_(o.items_) { for (T* t : items_) t->retain(); }
@@ -77,20 +82,25 @@ public:
         return it == items_.end() ? -1 : static_cast<long>(it - items_.begin());
     }
     bool contains(const T* item) const { return indexOf(item) >= 0; }
-    /// Releases everything; release order is front to back.
+    /// Releases everything; release order is front to back. The capacity stays.
     void clear()
     {
-        std::vector<T*> old;
+        // Released from a copy: a dying item may come back to this vector.
+        Storage old;
         old.swap(items_);
         for (T* t : old) t->release();
+        old.clear();
+        if (items_.empty()) items_.swap(old);
     }
+    /// Room the storage has without growing.
+    std::size_t capacity() const { return items_.capacity(); }
 
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
-    const std::vector<T*>& raw() const { return items_; }
+    const Storage& raw() const { return items_; }
 
 private:
-    std::vector<T*> items_;
+    Storage items_;
 };
 
 } // namespace engine

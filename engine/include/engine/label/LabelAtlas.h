@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
-#include <vector>
 
+#include "engine/base/BlockPool.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -23,8 +23,14 @@ public:
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                               int startChar);
 
+    /// The same from a character map already loaded: no look-up by file name (labels made every frame).
+    static LabelAtlas* createWithTexture(const std::string& text, Texture2D* charMap, int itemWidth, int itemHeight,
+                                         int startChar);
+
     virtual bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
                                 int itemHeight, int startChar);
+    virtual bool initWithTexture(const std::string& text, Texture2D* charMap, int itemWidth, int itemHeight,
+                                 int startChar);
 
     /// Shows `text`; the same text again costs nothing.
     virtual void setString(const std::string& text);
@@ -50,7 +56,7 @@ private:
     int itemWidth_ = 0, itemHeight_ = 0, startChar_ = 0;
     int columns_ = 0, cells_ = 0;
     BlendFunc blend_ = BlendFunc::alphaNonPremultiplied();
-    std::vector<Quad> quads_; // in node space, colours filled in at draw time
+    PooledVector<Quad> quads_; // in node space, colours filled in at draw time
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BlockPool.h"
 #include "engine/particles/ParticleSettings.h"
 #include "engine/scene/Node.h"
 
@@ -12,7 +13,9 @@ namespace engine {
 // through the renderer, so all particles of an emitter go out in one draw
 // call. Particles live in a pool sized to the total count when the emitter
 // is built; emitting and dying move nothing but pool slots, so a frame never
-// allocates.
+// allocates. The particle arrays themselves come from the shared block pool:
+// the hit effects that start and end every frame reuse the arrays of the
+// emitters before them.
 //
 // The emitter runs while it is on stage (it schedules its own update when it
 // enters). Emission: while active, `emissionRate` particles a second are born
@@ -240,9 +243,9 @@ private:
 
     ParticleSettings settings_;
     // The pool, four particles to a group and within a group one vector per
-    // quantity: stepping takes four particles an instruction.
+    // quantity: stepping takes four particles an instruction. Pooled (see above).
     static constexpr unsigned kQuantities = 31;
-    std::vector<FourFloats> groups_;
+    std::vector<FourFloats, PoolAllocator<FourFloats>> groups_;
     unsigned count_ = 0;
     bool active_ = true;
     bool autoRemove_ = false;

@@ -1,12 +1,23 @@
-// Every heap allocation of the benchmark process counts, whoever makes it:
-// the C allocator's entry points are replaced here (glibc lets a program do
-// so) and forward to glibc's own, so operator new, SDL, cairo and the C
-// library's callers are all seen. "Allocates nothing per frame" then means
-// nothing at all, not merely no `new` in our code.
-#include <cerrno>
-#include <cstddef>
+#include "support/AllocationCounter.h"
 
-#include "CoreBenchSupport.h"
+#include <cerrno>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WS_NO_ALLOCATION_COUNT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WS_NO_ALLOCATION_COUNT 1
+#endif
+#endif
+
+#ifdef WS_NO_ALLOCATION_COUNT
+
+namespace testing_support {
+std::size_t allocationCount() { return 0; }
+bool allocationsCounted() { return false; }
+} // namespace testing_support
+
+#else
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -61,8 +72,9 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size)
 }
 }
 
-namespace core_bench {
-
+namespace testing_support {
 std::size_t allocationCount() { return __atomic_load_n(&g_allocations, __ATOMIC_RELAXED); }
+bool allocationsCounted() { return true; }
+} // namespace testing_support
 
-} // namespace core_bench
+#endif
