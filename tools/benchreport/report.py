@@ -421,7 +421,6 @@ def section_header(w, ctx):
 def section_goals(w, ctx):
     benches, callgrind, games = ctx["benches"], ctx["callgrind"], ctx["games"]
     sprite_draw = [b for n, b in benches.items() if n.startswith("BM_BatchedSprites/")]
-    worst_ratio = max((b["ratio"] for b in sprite_draw), default=None)
     per = {c["label"]: c["per"] for c in callgrind}
     spr = max((v for k, v in per.items() if k.startswith("sprite") and v), default=None)
     part = per.get("particle update")
@@ -434,8 +433,14 @@ def section_goals(w, ctx):
     w("")
     w("| goal | measured | |")
     w("|---|---|---|")
-    w("| sprite drawing within %.2fx of raw `SDL_RenderGeometry` (worst case of `BM_BatchedSprites`) | %sx | %s |"
-      % (GOAL_DRAW_RATIO, fmt(worst_ratio, "%.3f"), verdict(worst_ratio is not None and worst_ratio <= GOAL_DRAW_RATIO)))
+    for backend in sorted({b.get("label", "") for b in sprite_draw}):
+        cases = [b for b in sprite_draw if b.get("label", "") == backend]
+        worst_ratio = max(b["ratio"] for b in cases)
+        beyond = max(b.get("pixels_beyond_rounding", b["pixels_differing"]) for b in cases)
+        w("| sprite drawing within %.2fx of raw `SDL_RenderGeometry`, same pixels (worst case of "
+          "`BM_BatchedSprites`, backend %s) | %.3fx; at most %d pixels differ beyond rounding | %s |"
+          % (GOAL_DRAW_RATIO, backend or "n/a", worst_ratio, beyond,
+             verdict(worst_ratio <= GOAL_DRAW_RATIO) + ("" if beyond == 0 else " (time); pixels not the same")))
     w("| under %d instructions per sprite, CPU side | %s | %s |"
       % (GOAL_INSTR_PER_SPRITE, fmt(spr, "%.0f"), verdict(spr is not None and spr < GOAL_INSTR_PER_SPRITE)))
     w("| under %d instructions per particle update | %s | %s |"
@@ -466,22 +471,32 @@ def section_goals(w, ctx):
     w("")
 
 
+def raw_ms(b):
+    return b["raw_sdl_ms"] if "raw_sdl_ms" in b else b["raw_ms"]
+
+
 def section_drawing(w, ctx):
     benches = ctx["benches"]
     w("## Drawing against raw SDL")
     w("")
-    w("Our whole frame (director, scene walk, renderer, SDL backend) against the very geometry our backend "
-      "hands SDL passed straight to `SDL_RenderGeometry`, on the same 480 x 800 offscreen software surface, "
-      "timed in alternation in the same loop. `pixels differing` checks that both leave the same picture.")
+    w("`BM_BatchedSprites`: our whole frame (director, scene walk, renderer, backend), drawn by the backend "
+      "named in the row (our own rasteriser, `raster`, which the game picks when there is no GPU; or SDL's "
+      "software renderer), against the very geometry the SDL backend hands SDL passed straight to "
+      "`SDL_RenderGeometry`, on a 480 x 800 offscreen surface, timed in alternation in the same loop. "
+      "`pixels differing` counts the pixels that are not the same in both pictures, `beyond rounding` those "
+      "that differ by more than rounding.")
     w("")
-    w("| case | ours ms | raw SDL ms | ratio | draw calls | pixels differing | allocations/frame |")
-    w("|---|---|---|---|---|---|---|")
+    w("| case | backend | ours ms | raw SDL ms | ratio | draw calls | pixels differing | beyond rounding | "
+      "allocations/frame |")
+    w("|---|---|---|---|---|---|---|---|---|")
     for n, b in sorted((n, b) for n, b in benches.items() if n.startswith("BM_BatchedSprites/")):
-        w("| `%s` | %.3f | %.3f | %.3f | %d | %d | %g |" % (n.split("/min_time")[0], b["ours_ms"], b["raw_ms"],
-          b["ratio"], b["draw_calls"], b["pixels_differing"], b["allocs_per_frame"]))
+        w("| `%s` | %s | %.3f | %.3f | %.3f | %d | %d | %s | %g |" % (n.split("/min_time")[0], b.get("label", ""),
+          b["ours_ms"], raw_ms(b), b["ratio"], b["draw_calls"], b["pixels_differing"],
+          fmt(b.get("pixels_beyond_rounding"), "%d"), b["allocs_per_frame"]))
     w("")
     scaling = sorted((b for n, b in benches.items() if n.startswith("BM_SpriteScaling/")), key=lambda b: b["sprites"])
-    w("Frame cost against sprite count (`BM_SpriteScaling`, upright sprites):")
+    w("Frame cost against sprite count (`BM_SpriteScaling`, upright sprites, our frame through the SDL "
+      "backend on SDL's software renderer):")
     w("")
     w("![frame cost against sprite count](%s)" % ctx["plot"])
     w("")
@@ -535,7 +550,7 @@ def section_pilot(w, ctx):
     st = pilot["stats"]
     w("## A pilot battle, frame by frame")
     w("")
-    w("`%s` (headless: the same software renderer as a window, drawing offscreen): the pilot plays plane 0 "
+    w("`%s` (headless: the renderer a window without a GPU gets, drawing offscreen): the pilot plays plane 0 "
       "from the first frame of a battle for two minutes of game time (revives, losses and play again "
       "included when they come)." % pilot["cmd"])
     w("")
