@@ -428,7 +428,8 @@ def section_goals(w, ctx):
     steady_allocs = window.get("allocs_per_frame") if window else None
     g = {r["name"]: r for r in games}
     ws, pm, cb = g.get("wingstorm", {}), g.get("powermanga", {}), g.get("chromium-bsu", {})
-    ws_px, pm_px, cb_px = (r.get("ns_per_pixel_frame") for r in (ws, pm, cb))
+    # A game that left before its measurement ended has no figure to compare.
+    ws_px, pm_px, cb_px = (r.get("ns_per_pixel_frame") if r.get("alive") else None for r in (ws, pm, cb))
     w("## Goals")
     w("")
     w("| goal | measured | |")
@@ -461,7 +462,7 @@ def section_goals(w, ctx):
     w("| CPU per displayed pixel-frame under a tenth of chromium-bsu's | %s ns vs %s ns (a tenth: %s) | %s |"
       % (fmt(ws_px, "%.2f"), fmt(cb_px, "%.2f"), fmt(cb_px * GOAL_CHROMIUM_FRACTION if cb_px else None, "%.2f"),
          verdict(ws_px is not None and cb_px is not None and ws_px < cb_px * GOAL_CHROMIUM_FRACTION)))
-    ws_peak = ws.get("peak_mb")
+    ws_peak = ws.get("peak_mb") if ws.get("alive") else None
     bench_rss = window.get("rss_mb") if window else None
     worst_peak = max((v for v in (ws_peak, bench_rss) if v is not None), default=None)
     w("| peak memory under %d MB with every atlas loaded | %s MB peak resident in the window run with the pilot "
