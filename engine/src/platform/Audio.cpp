@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 constexpr int kRate = 44100;
-constexpr int kOutputChannels = 2; // stereo
+// Every effect and track is mono and nothing is panned: a mono mix holds the
+// loaded effects at half the memory, and SDL spreads it over the speakers.
+constexpr int kOutputChannels = 1;
 // About 23 ms at 44.1 kHz: short enough that a shot is heard with its flash.
 constexpr int kBufferFrames = 1024;
 constexpr int kChannels = Audio::kFrequentChannels + Audio::kEventChannels;
