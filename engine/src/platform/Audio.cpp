@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 constexpr int kRate = 44100;
-constexpr int kOutputChannels = 2; // stereo
+// Every effect and track is mono and nothing is panned: a mono mix holds the
+// loaded effects at half the memory, and SDL spreads it over the speakers.
+constexpr int kOutputChannels = 1;
 // About 23 ms at 44.1 kHz: short enough that a shot is heard with its flash.
 constexpr int kBufferFrames = 1024;
 constexpr int kChannels = Audio::kFrequentChannels + Audio::kEventChannels;
@@ -31,7 +33,8 @@ int channelCount(Audio::Group group)
 } // namespace
 
 struct Audio::Device {
-    std::map<std::string, Mix_Chunk*> effects; // by full path
+    // By the name the game asks for: a play of a loaded effect builds no path.
+    std::map<std::string, Mix_Chunk*, std::less<>> effects;
     Mix_Music* music = nullptr;
     std::vector<long> playsOnChannel = std::vector<long>(kChannels, 0);
     // The order effects started in, per channel; the mixer's own clock counts
@@ -41,12 +44,12 @@ struct Audio::Device {
 
     Mix_Chunk* effect(const std::string& file)
     {
-        std::string path = FileUtils::getInstance().fullPathForFilename(file);
-        auto it = effects.find(path);
+        auto it = effects.find(file);
         if (it != effects.end()) return it->second;
+        std::string path = FileUtils::getInstance().fullPathForFilename(file);
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) log("audio: cannot load effect \"%s\" (%s)", file.c_str(), Mix_GetError());
-        effects[path] = chunk; // a missing file is reported once
+        effects[file] = chunk; // a missing file is reported once
         return chunk;
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -83,6 +84,22 @@ TEST_F(AudioTest, RapidFireNeverCutsAnExplosion)
     }
     EXPECT_EQ(sounding, Audio::kFrequentChannels);
     EXPECT_TRUE(audio.isVoicePlaying(shots.back()));
+}
+
+TEST_F(AudioTest, PlayingALoadedEffectAgainAsksTheHeapForNothing)
+{
+    if (!testing_support::allocationsCounted()) GTEST_SKIP() << "this build cannot count allocations";
+    Audio& audio = Audio::getInstance();
+    ASSERT_TRUE(audio.open());
+    // The first play of each effect loads it; a battle then plays them every frame.
+    ASSERT_GE(audio.playEffect("shot.wav", Audio::Group::Frequent), 0);
+    ASSERT_GE(audio.playEffect("long.wav", Audio::Group::Event), 0);
+    std::size_t before = testing_support::allocationCount();
+    for (int i = 0; i < 100; ++i) {
+        audio.playEffect("shot.wav", Audio::Group::Frequent);
+        audio.playEffect("long.wav", Audio::Group::Event);
+    }
+    EXPECT_EQ(testing_support::allocationCount() - before, 0u);
 }
 
 TEST_F(AudioTest, EventsCutTheirOwnOldestOnlyWhenEveryEventChannelIsBusy)
