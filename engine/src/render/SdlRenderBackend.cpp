@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -386,6 +386,40 @@ void widenFarEdge(RenderVertex* corners[4], float RenderVertex::*coord, int size
     for (int k = 0; k < 4; ++k)
         if (corners[k]->*coord == hi) corners[k]->*coord = widened;
 }
+// The visible part of a rectangle SDL copies, in pixels: x0 <= x < x1, y0 <= y < y1.
+struct Visible {
+    float x0, y0, x1, y1;
+};
+
+bool reachesOutside(const RenderVertex* v, const int* q, const Visible& visible)
+{
+    for (int k : {q[0], q[1], q[2], q[5]})
+        if (v[k].x < visible.x0 || v[k].x > visible.x1 || v[k].y < visible.y0 || v[k].y > visible.y1) return true;
+    return false;
+}
+
+// Cuts a rectangle SDL copies down to what shows, its texture coordinates
+// with it. SDL's own clipping of a stretched copy works out the source
+// rectangle past the picture's first row when much of the copy lies off the
+// screen (a boss's explosion scaled up at the screen's edge) and reads memory
+// before the pixels, which crashes. The texture runs along the axes of an
+// upright copy, so u follows x and v follows y.
+void clipAxis(RenderVertex* corners[4], float RenderVertex::*pos, float RenderVertex::*coord, float lo, float hi)
+{
+    const RenderVertex *first = corners[0], *last = corners[0];
+    for (int k = 1; k < 4; ++k) {
+        if (corners[k]->*pos < first->*pos) first = corners[k];
+        if (corners[k]->*pos > last->*pos) last = corners[k];
+    }
+    const float from = first->*pos, to = last->*pos;
+    if (!(to > from) || (from >= lo && to <= hi)) return;
+    const float coordFrom = first->*coord, perPixel = (last->*coord - coordFrom) / (to - from);
+    for (int k = 0; k < 4; ++k) {
+        const float at = std::clamp(corners[k]->*pos, lo, std::max(lo, hi));
+        corners[k]->*coord = coordFrom + (at - from) * perPixel;
+        corners[k]->*pos = at;
+    }
+}
 } // namespace
 
 bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVertex* v, int vertexCount,
@@ -395,6 +429,15 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
     int w = 0, h = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     const bool inexact = !powerOfTwo(w) || !powerOfTwo(h);
+    int outW = 0, outH = 0;
+    outputSize(outW, outH);
+    Visible visible{0, 0, static_cast<float>(outW), static_cast<float>(outH)};
+    if (clipOn_) {
+        visible.x0 = std::max(visible.x0, static_cast<float>(clipX_));
+        visible.y0 = std::max(visible.y0, static_cast<float>(clipY_));
+        visible.x1 = std::min(visible.x1, static_cast<float>(clipX_ + clipW_));
+        visible.y1 = std::min(visible.y1, static_cast<float>(clipY_ + clipH_));
+    }
     // Most batches are upright sprites that SDL copies correctly: check first, copy only when needed.
     bool keepPlain = SDL_GetTextureUserData(tex) == &kCopiedPlainTag, any = inexact;
     for (int i = 0; i + 6 <= indexCount; i += 6) {
@@ -403,7 +446,7 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
         bool rectangle = copiedAsRectangle(v, q) && !textureTurned(v, q) && !textureMirrored(v, q);
         bool plain = rectangle && copiedPlain(v, q, w, h);
         keepPlain = keepPlain || plain;
-        any = any || !rectangle || offPixelGrid(v, q) || (keepPlain && !plain);
+        any = any || !rectangle || offPixelGrid(v, q) || (keepPlain && !plain) || reachesOutside(v, q, visible);
     }
     if (keepPlain) SDL_SetTextureUserData(tex, &kCopiedPlainTag);
     if (!any) return false;
@@ -429,7 +472,13 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
                 c->x = pixelEdge(c->x);
                 c->y = pixelEdge(c->y);
             }
+            clipAxis(corners, &RenderVertex::x, &RenderVertex::u, visible.x0, visible.x1);
+            clipAxis(corners, &RenderVertex::y, &RenderVertex::v, visible.y0, visible.y1);
             continue;
+        }
+        if (rectangle && !textureTurned(v, q) && reachesOutside(v, q, visible)) {
+            clipAxis(corners, &RenderVertex::x, &RenderVertex::u, visible.x0, visible.x1);
+            clipAxis(corners, &RenderVertex::y, &RenderVertex::v, visible.y0, visible.y1);
         }
         widenFarEdge(corners, &RenderVertex::u, w);
         widenFarEdge(corners, &RenderVertex::v, h);
@@ -449,6 +498,11 @@ bool SdlRenderBackend::adaptForSoftware(BackendTexture texture, const RenderVert
 void SdlRenderBackend::setClipRect(bool enabled, int x, int y, int width, int height)
 {
     SDL_Rect r{x, y, width, height};
+    clipOn_ = enabled;
+    clipX_ = x;
+    clipY_ = y;
+    clipW_ = width;
+    clipH_ = height;
     SDL_RenderSetClipRect(renderer_, enabled ? &r : nullptr);
 }
 

@@ -1,8 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
@@ -390,3 +393,37 @@ TEST(WindowRenderer, WithoutAGpuTheSoftwareRendererDrawsUnlessSdlRenderDriverCho
 
 } // namespace
 
+
+// A big sprite half off the screen (a boss's explosion scaled up at the
+// edge) reaches SDL cut down to what shows, its texture coordinates cut with
+// it: SDL's own clipping of such a stretched copy read memory before the
+// picture's first row.
+TEST(SdlSoftwareGeometry, UprightQuadsReachSdlCutToTheScreen)
+{
+    std::unique_ptr<SdlRenderBackend> backend(SdlRenderBackend::createOffscreen(480, 800));
+    ASSERT_NE(backend, nullptr);
+    std::vector<uint8_t> white(256 * 256 * 4, 255);
+    BackendTexture tex = backend->createTexture(256, 256, white.data());
+    ASSERT_NE(tex, nullptr);
+    // Texels 64..192 of the page stretched over 1069 x 1069 pixels from (-342, 68).
+    const float x0 = -342, y0 = 68, x1 = 727, y1 = 1137, u0 = 0.25f, u1 = 0.75f, v0 = 0.25f, v1 = 0.75f;
+    const Color4B tint(255, 255, 255, 200);
+    const std::vector<RenderVertex> quad = {{x0, y1, tint, u0, v1}, {x1, y1, tint, u1, v1}, {x0, y0, tint, u0, v0},
+                                            {x1, y0, tint, u1, v0}};
+    const std::vector<int> indices = {0, 1, 2, 2, 1, 3};
+    std::vector<RenderVertex> sent;
+    std::vector<int> sentIndices;
+    backend->geometryForSdl(tex, quad.data(), 4, indices.data(), 6, sent, sentIndices);
+    for (int i : sentIndices) {
+        const RenderVertex& v = sent[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("vertex " + std::to_string(i));
+        EXPECT_GE(v.x, 0.0f);
+        EXPECT_LE(v.x, 480.0f);
+        EXPECT_GE(v.y, 0.0f);
+        EXPECT_LE(v.y, 800.0f);
+        // The texture keeps its place on the screen: u and v still follow x and y as before.
+        EXPECT_NEAR(v.u, u0 + (v.x - x0) / (x1 - x0) * (u1 - u0), 2.0f / 256);
+        EXPECT_NEAR(v.v, v0 + (v.y - y0) / (y1 - y0) * (v1 - v0), 2.0f / 256);
+    }
+    backend->destroyTexture(tex);
+}

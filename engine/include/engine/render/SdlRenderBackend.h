@@ -71,6 +71,8 @@ private:
     bool smooth_ = false;   // linear filtering, for output stretched away from the design size
     uint32_t alphaFormat_ = 0, opaqueFormat_ = 0;
     std::string description_;
+    bool clipOn_ = false; // the clip rectangle set, which copies are cut to as well
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
     std::vector<RenderVertex> scratchVertices_;
     std::vector<int> scratchIndices_;
 };
