@@ -4,7 +4,7 @@
 
 // --spawn: enemies placed into a battle at given battle frames, through the
 // calls the level script makes, so a headless run can fight chosen ships.
-// A spec is a comma-separated list of entries:
+// The option's value is a comma-separated list of entries:
 //   e<type>t<size>@FRAME            a turret ship of enemy type 1..4 and size class 1..3 that buys
 //                                   its fire patterns as the first stage row of its class would
 //   b<type>t<size>:P.P.P@FRAME      the same ship running the fire patterns P (0..17) in that order

@@ -57,7 +57,7 @@ bool needs(std::string& need, const char* what)
     return false;
 }
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionEntry> kOptions = {
     {"--headless", nullptr, "draw offscreen, no window (same pixels as the window)",
      [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
     {"--no-render", nullptr, "draw nothing (logic only)",
@@ -106,7 +106,7 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--skip-help", nullptr, "treat the tutorial as done (kept if the game saves)",
      [](Options& o, const std::string&, std::string&) { return o.skipHelp = true; }},
-    {"--spawn", "SPEC,...", "testing aid: place ships and formations at battle frames, e.g. e2t3@120,f4@600 (see the README)",
+    {"--spawn", "ENTRY,...", "testing aid: place ships and formations at battle frames, e.g. e2t3@120,f4@600 (see the README)",
      [](Options& o, const std::string& v, std::string& need) {
          std::string error;
          if (parseSpawnList(v, o.spawns, error)) return true;
@@ -148,27 +148,27 @@ const char* const kPlayOptions[] = {"--dt", "--seed", "--battle", "--props", "--
 // Ways of feeding the game input that a replay's own events would fight with.
 const char* const kInputOptions[] = {"--input", "--autoplay", "--record"};
 
-const OptionSpec* findOption(const std::string& name)
+const OptionEntry* findOption(const std::string& name)
 {
     std::string wanted = name == "-h" ? "--help" : name;
-    for (const OptionSpec& spec : kOptions)
-        if (wanted == spec.name) return &spec;
+    for (const OptionEntry& option : kOptions)
+        if (wanted == option.name) return &option;
     return nullptr;
 }
 
 } // namespace
 
-const std::vector<OptionSpec>& optionTable() { return kOptions; }
+const std::vector<OptionEntry>& optionTable() { return kOptions; }
 
 const std::string& usageText()
 {
     static const std::string text = [] {
         std::string out = "usage: wingstorm [options]\n";
-        for (const OptionSpec& spec : kOptions) {
-            std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+        for (const OptionEntry& option : kOptions) {
+            std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
             if (left.size() < 26) left.resize(26, ' ');
             else left += "  ";
-            out += left + spec.help + "\n";
+            out += left + option.help + "\n";
         }
         return out;
     }();
@@ -184,13 +184,13 @@ bool isPlayOption(const std::string& name)
 
 bool applyOption(Options& o, const std::string& name, const std::string& value, std::string& error)
 {
-    const OptionSpec* spec = findOption(name);
-    if (!spec) {
+    const OptionEntry* option = findOption(name);
+    if (!option) {
         error = "unknown option " + name;
         return false;
     }
     std::string need;
-    if (!spec->apply(o, value, need)) {
+    if (!option->apply(o, value, need)) {
         error = name + " needs " + need + " (got \"" + value + "\")";
         return false;
     }
@@ -222,15 +222,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
-        const OptionSpec* spec = findOption(name);
-        if (!spec) {
+        const OptionEntry* option = findOption(name);
+        if (!option) {
             error = "unknown option " + name;
             return false;
         }
         std::string value;
-        if (spec->value) {
+        if (option->value) {
             if (i + 1 >= argc) {
-                error = name + " needs " + spec->value;
+                error = name + " needs " + option->value;
                 return false;
             }
             value = argv[++i];

@@ -41,7 +41,7 @@ struct Options {
 };
 
 /// One entry of the option table.
-struct OptionSpec {
+struct OptionEntry {
     const char* name;  // "--frames"
     const char* value; // what follows it in the usage text ("N"), or null for a flag
     const char* help;  // one line for the usage text
@@ -50,7 +50,7 @@ struct OptionSpec {
 };
 
 /// Every option, in the order the usage text lists them.
-const std::vector<OptionSpec>& optionTable();
+const std::vector<OptionEntry>& optionTable();
 /// Parses argv; false with `error` set on a bad option.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 /// Applies one option by name as the command line would; false with `error` set.

@@ -29,13 +29,13 @@ std::string readAll(const fs::path& p)
 // Samples of a mono 16-bit WAV as SDL reads it, scaled to -1..1; empty if SDL cannot read it.
 std::vector<float> samplesOf(const std::string& path, int& rate)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     std::vector<float> out;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return out;
-    rate = spec.freq;
-    if (spec.format == AUDIO_S16LSB && spec.channels == 1) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) return out;
+    rate = format.freq;
+    if (format.format == AUDIO_S16LSB && format.channels == 1) {
         const auto* s = reinterpret_cast<const std::int16_t*>(buffer);
         for (Uint32 i = 0; i < length / 2; ++i) out.push_back(static_cast<float>(s[i]) / 32768.0f);
     }

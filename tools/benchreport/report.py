@@ -348,8 +348,8 @@ def verdict(ok):
     return "**pass**" if ok else "**MISSED**"
 
 
-def fmt(v, spec="%.2f"):
-    return "n/a" if v is None else spec % v
+def fmt(v, pattern="%.2f"):
+    return "n/a" if v is None else pattern % v
 
 
 def plot(scaling, path):

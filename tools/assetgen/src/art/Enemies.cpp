@@ -18,17 +18,17 @@ namespace {
 // the enemy code tests them. The frames are sized to hold them.
 struct Box { double x, y, w, h; };
 
-struct BodySpec {
+struct BodyShape {
     int w, h;
     std::vector<Box> boxes;
     std::vector<Pt> mounts; // turret places, node space
 };
 
-BodySpec bodySpec(int type, int size)
+BodyShape bodyShape(int type, int size)
 {
     switch (size) {
     case 0: {
-        static const BodySpec t0[9] = {
+        static const BodyShape t0[9] = {
             {64, 64, {{10, 6, 44, 54}}, {}},
             {80, 70, {{35, 3, 10, 65}, {0, 45, 79, 15}}, {}},
             {80, 84, {{30, 15, 18, 66}, {0, 45, 79, 15}}, {}},
@@ -42,7 +42,7 @@ BodySpec bodySpec(int type, int size)
         return t0[std::clamp(type, 0, 8)];
     }
     case 1: {
-        static const BodySpec t1[6] = {
+        static const BodyShape t1[6] = {
             {90, 126, {{10, 30, 15, 90}, {70, 30, 15, 90}, {0, 64, 88, 36}}, {{43, 85}}},
             {106, 132, {{40, 10, 25, 119}, {5, 72, 96, 40}}, {{52, 100}}},
             {88, 150, {{25, 21, 36, 126}, {4, 115, 80, 16}}, {{43, 75}}},
@@ -53,7 +53,7 @@ BodySpec bodySpec(int type, int size)
         return t1[std::clamp(type, 0, 5)];
     }
     case 2: {
-        static const BodySpec t2[5] = {
+        static const BodyShape t2[5] = {
             {172, 196, {{10, 106, 153, 63}, {61, 63, 49, 128}}, {{18, 124}, {153, 124}}},
             {218, 128, {{83, 5, 52, 118}, {4, 78, 209, 30}}, {{59, 101}, {157, 101}}},
             {218, 124, {{9, 24, 60, 90}, {153, 30, 55, 90}, {60, 35, 100, 54}}, {{40, 30}, {180, 30}}},
@@ -65,7 +65,7 @@ BodySpec bodySpec(int type, int size)
         return t2[std::clamp(type, 0, 4)];
     }
     default: {
-        static const BodySpec t3[4] = {
+        static const BodyShape t3[4] = {
             {284, 262,
              {{33, 19, 50, 55}, {2, 93, 60, 54}, {18, 149, 250, 32}, {105, 70, 80, 185}, {200, 48, 65, 25},
               {220, 76, 50, 85}},
@@ -85,9 +85,9 @@ BodySpec bodySpec(int type, int size)
 }
 
 // Turret anchors: the pivot as a fraction of the turret frame.
-struct TurretSpec { double ax, ay; double baseR; int barrels; };
+struct TurretShape { double ax, ay; double baseR; int barrels; };
 
-TurretSpec turretSpec(int type, int size, bool outer)
+TurretShape turretShape(int type, int size, bool outer)
 {
     static const double a1[6][2] = {{0.5, 0.67}, {0.5, 0.75}, {0.5, 0.63}, {0.5, 0.69}, {0.52, 0.67}, {0.45, 0.69}};
     static const double a2[5][2] = {{0.56, 0.8}, {0.5, 0.66}, {0.5, 0.66}, {0.5, 0.73}, {0.5, 0.65}};
@@ -401,9 +401,9 @@ void drawMount(Surface& s, double x, double y, double r, const Color& steel, con
 
 double mountRadius(int type, int size, int index)
 {
-    if (size == 1) return turretSpec(type, 1, false).baseR;
-    if (size == 2) return turretSpec(type, 2, true).baseR;
-    return turretSpec(type, 3, index != 1).baseR;
+    if (size == 1) return turretShape(type, 1, false).baseR;
+    if (size == 2) return turretShape(type, 2, true).baseR;
+    return turretShape(type, 3, index != 1).baseR;
 }
 
 // Running lights in the accent colour along the silhouette.
@@ -429,7 +429,7 @@ void drawLights(Surface& s, const std::vector<Rect>& parts, const std::vector<Pa
 
 Surface drawBody(int type, int size)
 {
-    BodySpec body = bodySpec(type, size);
+    BodyShape body = bodyShape(type, size);
     const Color accent = kAccents[std::clamp(type, 0, 8)];
     const Color steel = kSteel[size].mix(accent, 0.06);
     Rng rng(fmt("body%d", type * 10 + size));
@@ -475,7 +475,7 @@ Surface drawBody(int type, int size)
 
 Surface drawTurret(int type, int size, bool outer)
 {
-    TurretSpec t = turretSpec(type, size, outer);
+    TurretShape t = turretShape(type, size, outer);
     const double r = t.baseR;
     const int W = static_cast<int>(std::ceil((r + 2) / std::min(t.ax, 1 - t.ax)));
     const int H = static_cast<int>(std::ceil((r + 2) / (1 - t.ay)));
