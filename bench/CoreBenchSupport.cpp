@@ -93,4 +93,12 @@ engine::Texture2D* HeadlessEngine::sheet()
 
 void HeadlessEngine::frame() { engine::Director::getInstance().mainLoop(1.0f / 60.0f); }
 
+const TeeBackend::Call* HeadlessEngine::captureSingleBatch()
+{
+    frame();
+    tee_->captureNextFrame();
+    frame();
+    return tee_->captured().size() == 1 ? &tee_->captured()[0] : nullptr;
+}
+
 } // namespace core_bench

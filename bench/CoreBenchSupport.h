@@ -100,6 +100,9 @@ public:
     engine::Texture2D* sheet();
     /// One director frame at 60 fps.
     void frame();
+    /// Settles the scene one frame, then draws and keeps the next one: its
+    /// single draw call, or null when the frame took more than one.
+    const TeeBackend::Call* captureSingleBatch();
 
 private:
     std::unique_ptr<engine::SdlRenderBackend> sdl_;

@@ -135,12 +135,16 @@ void BM_Robot_TickFrame200ShotsOver48Ships(benchmark::State& state)
     for (int i = 0; i < 200; ++i) shots[i] = Vec2(20 + 440.0f * (i % 20) / 19, 100 + 600.0f * (i / 20) / 9);
 
     long tests = 0, hits = 0;
+    // The library may run this function several times; callgrind counts them all.
+    static double countedTests = 0;
     const std::size_t allocsBefore = core_bench::allocationCount();
     for (auto _ : state) {
+        core_bench::CountedSection counted;
         for (const Vec2& p : shots) {
             for (Robot* r : ships) {
                 float x = 1, y = 1;
                 ++tests;
+                ++countedTests;
                 if (r->collonCheck(kShotRect, 0, 0, p, x, y)) {
                     ++hits;
                     break;
@@ -154,6 +158,8 @@ void BM_Robot_TickFrame200ShotsOver48Ships(benchmark::State& state)
     state.counters["time_per_test"] = benchmark::Counter(static_cast<double>(tests),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs"] = allocs;
+    // Under callgrind: counted instructions / ship_tests = instructions per bullet-versus-ship test.
+    state.counters["ship_tests"] = countedTests;
 }
 
 } // namespace

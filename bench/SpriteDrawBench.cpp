@@ -92,23 +92,21 @@ void BM_BatchedSprites(benchmark::State& state)
     core_bench::HeadlessEngine e(raster ? core_bench::HeadlessEngine::Output::Raster
                                         : core_bench::HeadlessEngine::Output::Offscreen);
     fillField(e, count, turned);
-    e.frame();
-    e.tee().captureNextFrame();
-    e.frame();
-    if (e.tee().captured().size() != 1) {
+    const core_bench::TeeBackend::Call* batch = e.captureSingleBatch();
+    if (!batch) {
         state.SkipWithError("a batch should draw in one call");
         return;
     }
     // The baseline draws on SDL's own surface: the engine's when SDL draws our frame, a second one otherwise.
     std::unique_ptr<SdlRenderBackend> separate;
     SdlRenderBackend* sdl = e.sdl();
-    BackendTexture rawTexture = e.tee().captured()[0].texture;
+    BackendTexture rawTexture = batch->texture;
     if (!sdl) {
         separate.reset(SdlRenderBackend::createOffscreen(480, 800));
         sdl = separate.get();
         rawTexture = sdl->createTexture(256, 256, core_bench::sheetPixels().data());
     }
-    const SdlCall call = sdlCallFor(*sdl, rawTexture, e.tee().captured()[0]);
+    const SdlCall call = sdlCallFor(*sdl, rawTexture, *batch);
     SDL_Renderer* raw = sdl->sdlRenderer();
 
     core_bench::Stopwatch ours, baseline;

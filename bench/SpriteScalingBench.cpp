@@ -61,14 +61,12 @@ void BM_SpriteScaling(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     core_bench::HeadlessEngine e(core_bench::HeadlessEngine::Output::Offscreen);
     scatterSprites(e, count);
-    e.frame();
-    e.tee().captureNextFrame();
-    e.frame();
-    if (e.tee().captured().size() != 1) {
+    const core_bench::TeeBackend::Call* batch = e.captureSingleBatch();
+    if (!batch) {
         state.SkipWithError("a batch should draw in one call");
         return;
     }
-    const core_bench::TeeBackend::Call& ours = e.tee().captured()[0];
+    const core_bench::TeeBackend::Call& ours = *batch;
     RawCall raw;
     raw.texture = static_cast<SDL_Texture*>(ours.texture);
     e.sdl()->geometryForSdl(ours.texture, ours.vertices.data(), static_cast<int>(ours.vertices.size()),

@@ -39,7 +39,7 @@ CALLGRIND_CASES = [
     ("sprite (2000 in a batch, turned)", "^BM_SceneCpuPerSprite/sprites:2000/batched:1/turned:1/", "sprite_frames"),
     ("sprite (2000 in a batch, upright)", "^BM_SceneCpuPerSprite/sprites:2000/batched:1/turned:0/", "sprite_frames"),
     ("particle update", "^BM_Particles_ThirtyEmittersUpdateAndDraw$", "particle_updates"),
-    ("bullet-versus-ship test", "^BM_Robot_CountedShipTests$", "ship_tests"),
+    ("bullet-versus-ship test", "^BM_Robot_TickFrame200ShotsOver48Ships$", "ship_tests"),
 ]
 
 
