@@ -171,6 +171,16 @@ struct Straight {
 #endif
 };
 
+#if WS_RASTER_SSE2
+/// Four texels, in order, from a source that finds them one at a time.
+template <class Source>
+Quad4 fourOneByOne(Source& source)
+{
+    uint32_t t0 = source.one(), t1 = source.one(), t2 = source.one(), t3 = source.one();
+    return _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3));
+}
+#endif
+
 /// One texture row stepped by du (stretched, shrunk or mirrored upright).
 struct Stepped {
     const uint32_t* row;
@@ -182,11 +192,7 @@ struct Stepped {
         return t;
     }
 #if WS_RASTER_SSE2
-    Quad4 four()
-    {
-        uint32_t t0 = one(), t1 = one(), t2 = one(), t3 = one();
-        return _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3));
-    }
+    Quad4 four() { return fourOneByOne(*this); }
 #endif
 };
 
@@ -203,11 +209,7 @@ struct Walked {
         return t;
     }
 #if WS_RASTER_SSE2
-    Quad4 four()
-    {
-        uint32_t t0 = one(), t1 = one(), t2 = one(), t3 = one();
-        return _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3));
-    }
+    Quad4 four() { return fourOneByOne(*this); }
 #endif
 };
 
