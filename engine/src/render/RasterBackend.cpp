@@ -139,8 +139,7 @@ BackendTexture RasterBackend::createOpaqueTexture(int width, int height, const u
     tex->opaque = tex->packed = true;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     constexpr std::size_t kWord = sizeof(uint32_t);
-    // One spare byte, so the last texel too reads as a whole word.
-    tex->texels.resize((count * raster::Rgb24::kStep + 1 + kWord - 1) / kWord, 0);
+    tex->texels.resize((count * raster::Rgb24::kStep + raster::Rgb24::kSpare + kWord - 1) / kWord, 0);
     auto* out = reinterpret_cast<uint8_t*>(tex->texels.data());
     tex->uniform = true;
     for (std::size_t i = 0; i < count; ++i, out += raster::Rgb24::kStep) {

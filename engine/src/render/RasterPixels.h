@@ -59,11 +59,13 @@ struct Argb32 {
     static constexpr int kStep = 1;
     static uint32_t read(Ptr p) { return *p; }
 };
-/// Three bytes a texel, blue, green, red, of an opaque picture. A texel is read
-/// as a whole word (the store keeps a spare byte after the last) and its alpha set.
+/// Three bytes a texel, blue, green, red, of an opaque picture. Texels are read
+/// as whole words, four at a time as sixteen bytes (the store keeps kSpare
+/// bytes after the last texel for that), and their alpha set.
 struct Rgb24 {
     using Ptr = const uint8_t*;
     static constexpr int kStep = 3;
+    static constexpr int kSpare = 4;
     static uint32_t read(Ptr p)
     {
         uint32_t word;

@@ -169,6 +169,17 @@ Quad4 fourOneByOne(Source& source)
 }
 #endif
 
+#if WS_RASTER_SSE2
+/// Four three-byte texels from `p` on as four opaque 0xFFRRGGBB texels (reads sixteen bytes).
+WS_RASTER_INLINE Quad4 widen4(const uint8_t* p)
+{
+    const Quad4 v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const Quad4 ab = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
+    const Quad4 cd = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
+    return _mm_or_si128(_mm_unpacklo_epi64(ab, cd), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+#endif
+
 /// A straight run of texels (upright, one texel a pixel).
 template <class Layout = Argb32>
 struct Straight {
@@ -182,13 +193,11 @@ struct Straight {
 #if WS_RASTER_SSE2
     Quad4 four()
     {
-        if constexpr (std::is_same<Layout, Argb32>::value) {
-            Quad4 v = load4(p);
-            p += 4;
-            return v;
-        } else {
-            return fourOneByOne(*this);
-        }
+        Quad4 v;
+        if constexpr (std::is_same<Layout, Argb32>::value) v = load4(p);
+        else v = widen4(p);
+        p += 4 * Layout::kStep;
+        return v;
     }
 #endif
 };
