@@ -9,6 +9,7 @@
 #include "render/RasterGeometry.h"
 #include "render/RasterPixels.h"
 #include "render/WindowFramebuffer.h"
+#include "render/X11Present.h"
 
 namespace engine {
 
@@ -70,7 +71,8 @@ RasterBackend* RasterBackend::createForWindow(SDL_Window* window, const std::str
         delete backend;
         return nullptr;
     }
-    backend->description_ = "raster, framebuffer " + framebufferPath();
+    backend->attachPresenter();
+    backend->description_ = "raster, framebuffer " + (backend->presenter_ ? X11Present::path() : framebufferPath());
     if (backend->convert_) backend->description_ += " (converted to the window's pixel format)";
     if (!why.empty()) backend->description_ += " (" + why + ")";
     return backend;
@@ -106,6 +108,15 @@ bool RasterBackend::attachWindow()
     t.height = s->h;
     applyClip();
     return true;
+}
+
+void RasterBackend::attachPresenter()
+{
+    // Our presenter sends our pixels as they are; a window that needs them converted keeps SDL's path.
+    if (convert_) return;
+    std::string why;
+    presenter_ = X11Present::open(window_, why);
+    if (!presenter_ && !why.empty()) log("renderer: frames go through SDL's window surface: %s", why.c_str());
 }
 
 BackendTexture RasterBackend::createTexture(int width, int height, const uint8_t* rgba)
@@ -170,6 +181,10 @@ void RasterBackend::endFrame()
     if (clearPending_) clearNow();
     if (!window_ || !surface_ || !frame_->target.pixels) return;
     const raster::Target& t = frame_->target;
+    if (presenter_ && !convert_) {
+        presenter_->show(t.pixels, t.width, t.height, t.pitch);
+        return;
+    }
     if (convert_ && SDL_ConvertPixels(t.width, t.height, kFrameFormat, t.pixels, t.pitch * 4, surface_->format->format,
                                       surface_->pixels, surface_->pitch) != 0) {
         log("renderer: cannot convert the frame for the window: %s", SDL_GetError());
