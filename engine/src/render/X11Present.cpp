@@ -1,7 +1,11 @@
 #include "render/X11Present.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -9,7 +13,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 // The extension hooks (XESetError, xError) are declared here; it also defines min and max as macros.
 #include <X11/Xlibint.h>
 #undef min
@@ -20,6 +27,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kLibrary = "libX11.so.6";
+constexpr const char* kExtensionLibrary = "libXext.so.6";
 // Our pixels: 32 bits each, 0x00RRGGBB in the machine's byte order.
 constexpr int kDepth = 24;
 constexpr int kBitsPerPixel = 32;
@@ -42,6 +50,19 @@ struct Xlib {
     decltype(&::XSync) sync = nullptr;
     decltype(&::XAddExtension) addExtension = nullptr;
     decltype(&::XESetError) setExtensionError = nullptr;
+    decltype(&::XSetForeground) setForeground = nullptr;
+    decltype(&::XFillRectangle) fillRectangle = nullptr;
+    decltype(&::XFreePixmap) freePixmap = nullptr;
+};
+
+// MIT-SHM's, from libXext.
+struct Xshm {
+    decltype(&::XShmQueryVersion) queryVersion = nullptr;
+    decltype(&::XShmPixmapFormat) pixmapFormat = nullptr;
+    decltype(&::XShmAttach) attach = nullptr;
+    decltype(&::XShmDetach) detach = nullptr;
+    decltype(&::XShmPutImage) putImage = nullptr;
+    decltype(&::XShmCreatePixmap) createPixmap = nullptr;
 };
 
 // A name is taken from the program's global scope first, where a program
@@ -82,7 +103,9 @@ const Xlib* loadXlib(std::string& why)
                      lookUp(library, "XInitImage", x.initImage) && lookUp(library, "XPutImage", x.putImage) &&
                      lookUp(library, "XFlush", x.flush) && lookUp(library, "XSync", x.sync) &&
                      lookUp(library, "XAddExtension", x.addExtension) &&
-                     lookUp(library, "XESetError", x.setExtensionError);
+                     lookUp(library, "XESetError", x.setExtensionError) &&
+                     lookUp(library, "XSetForeground", x.setForeground) &&
+                     lookUp(library, "XFillRectangle", x.fillRectangle) && lookUp(library, "XFreePixmap", x.freePixmap);
     if (!all) missing = std::string(kLibrary) + " lacks an entry point we need";
     why = missing;
     return all ? &x : nullptr;
@@ -134,23 +157,161 @@ std::string layoutMismatch(const Xlib& x, Display* dpy, const XWindowAttributes&
     return fits ? "" : "the server does not keep 24-bit pixels in 32 bits";
 }
 
+/// libXext's MIT-SHM calls, loaded once and kept; null when the library or a call is missing.
+const Xshm* loadXshm()
+{
+    static Xshm s;
+    static int state = 0; // 0 not tried, 1 loaded, -1 missing
+    if (state == 0) {
+        void* library = dlopen(kExtensionLibrary, RTLD_NOW | RTLD_LOCAL);
+        const bool all = library && lookUp(library, "XShmQueryVersion", s.queryVersion) &&
+                         lookUp(library, "XShmPixmapFormat", s.pixmapFormat) && lookUp(library, "XShmAttach", s.attach) &&
+                         lookUp(library, "XShmDetach", s.detach) && lookUp(library, "XShmPutImage", s.putImage) &&
+                         lookUp(library, "XShmCreatePixmap", s.createPixmap);
+        state = all ? 1 : -1;
+    }
+    return state == 1 ? &s : nullptr;
+}
+
+/// A header for `width` x `height` pixels of ours at `data`, `width` pixels a row.
+bool makeImage(const Xlib& x, XImage& image, char* data, int width, int height)
+{
+    image = XImage{};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = data;
+    image.byte_order = littleEndianMachine() ? LSBFirst : MSBFirst;
+    image.bitmap_unit = kBitsPerPixel;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = kBitsPerPixel;
+    image.depth = kDepth;
+    image.bytes_per_line = width * 4;
+    image.bits_per_pixel = kBitsPerPixel;
+    image.red_mask = kRedMask;
+    image.green_mask = kGreenMask;
+    image.blue_mask = kBlueMask;
+    return x.initImage(&image) != 0;
+}
+
+// The fence pixel holds a frame number in its 24 colour bits.
+constexpr uint32_t kFenceMask = 0x00FFFFFFu;
+// How long a frame waits for the server to copy out the one drawn two frames
+// before, polling the fence, before it asks the server outright (one round trip).
+constexpr auto kFencePatience = std::chrono::milliseconds(100);
+constexpr auto kFencePoll = std::chrono::microseconds(100);
+// Buffers and the fence pixel start on cache-line boundaries in the segment.
+constexpr std::size_t kAlign = 64;
+
+std::size_t aligned(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
+
 } // namespace
+
+
+// The frames drawn in shared memory: two buffers and the fence pixel in one segment.
+struct SharedFrames {
+    XShmSegmentInfo segment{};
+    bool attached = false;
+    Pixmap fence = 0;
+    const uint32_t* fencePixel = nullptr;
+    XImage image[2]{};
+    uint32_t sentAs[2] = {0, 0}; // the frame number each buffer was last sent as (0: never)
+    int width = 0, height = 0;
+};
 
 struct X11Present::Connection {
     const Xlib* x = nullptr;
+    const Xshm* shm = nullptr; // null: frames go over the socket
     Display* dpy = nullptr;
     Window window = 0;
     GC gc = nullptr;
-    XImage image{}; // the frame's header: re-made only when its size, pitch or memory change
-    bool imageMade = false;
-    bool reported = false;
+    SharedFrames shared;
+    int current = 0;          // the buffer frameToDraw gave last
+    uint32_t frameNumber = 0; // of the last frame sent
+    std::vector<uint32_t> own; // without shared memory: the one buffer, copied into the socket
+    XImage ownImage{};
+    bool ready = false; // a buffer of the size asked for is there
+
     ~Connection()
     {
         if (!dpy) return;
+        dropShared();
         if (gc) x->freeGC(dpy, gc);
         // Closing waits for the server to take everything sent; an error still owed (the window already
         // gone) ends in our extension's hook, not in SDL's handler.
         x->closeDisplay(dpy);
+    }
+
+    /// Frees the shared buffers once the server has finished with them.
+    void dropShared()
+    {
+        SharedFrames& f = shared;
+        if (!f.segment.shmaddr) return;
+        if (f.fence) x->freePixmap(dpy, f.fence);
+        if (f.attached) shm->detach(dpy, &f.segment);
+        x->sync(dpy, False);
+        shmdt(f.segment.shmaddr);
+        f = SharedFrames{};
+    }
+
+    /// Two shared buffers of `width` x `height` and the fence; false (nothing kept) if the server cannot share memory.
+    bool makeShared(int width, int height, std::string& why)
+    {
+        dropShared();
+        SharedFrames& f = shared;
+        const std::size_t frameBytes = aligned(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        const int id = shmget(IPC_PRIVATE, 2 * frameBytes + kAlign, IPC_CREAT | 0600);
+        if (id < 0) {
+            why = "no shared memory segment: " + std::string(std::strerror(errno));
+            return false;
+        }
+        void* at = shmat(id, nullptr, 0);
+        if (at == reinterpret_cast<void*>(-1)) {
+            why = "cannot map a shared memory segment: " + std::string(std::strerror(errno));
+            shmctl(id, IPC_RMID, nullptr);
+            return false;
+        }
+        f.segment.shmid = id;
+        f.segment.shmaddr = static_cast<char*>(at);
+        f.segment.readOnly = False;
+        char* fencePixel = f.segment.shmaddr + 2 * frameBytes;
+        std::memset(fencePixel, 0, 4);
+        f.fencePixel = reinterpret_cast<const uint32_t*>(fencePixel);
+        const unsigned long errorsBefore = g_errors;
+        f.attached = shm->attach(dpy, &f.segment) != 0;
+        if (f.attached)
+            f.fence = shm->createPixmap(dpy, window, fencePixel, &f.segment, 1, 1, static_cast<unsigned>(kDepth));
+        x->sync(dpy, False);
+        // Gone as soon as both sides let go, even if the game is killed.
+        shmctl(id, IPC_RMID, nullptr);
+        const bool ok = f.attached && f.fence && g_errors == errorsBefore &&
+                        makeImage(*x, f.image[0], f.segment.shmaddr, width, height) &&
+                        makeImage(*x, f.image[1], f.segment.shmaddr + frameBytes, width, height);
+        if (!ok) {
+            why = "the X server cannot share memory with us (error " + std::to_string(g_lastErrorCode) + ")";
+            dropShared(); // what the server refused to make, it refuses to free too: those errors stay ours
+            return false;
+        }
+        for (XImage& image : f.image) image.obdata = reinterpret_cast<char*>(&f.segment);
+        f.width = width;
+        f.height = height;
+        return true;
+    }
+
+    /// The frame number the fence pixel shows: the server has copied out every frame up to it.
+    uint32_t fenceValue() const { return __atomic_load_n(shared.fencePixel, __ATOMIC_ACQUIRE) & kFenceMask; }
+
+    /// Waits until the server has copied out frame `number` (0: nothing to wait for).
+    void waitForFrame(uint32_t number)
+    {
+        const auto copied = [&] { return number == 0 || ((fenceValue() - number) & kFenceMask) < kFenceMask / 2; };
+        if (copied()) return;
+        const auto giveUp = std::chrono::steady_clock::now() + kFencePatience;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(kFencePoll);
+            if (copied()) return;
+        }
+        x->sync(dpy, False);
     }
 };
 
@@ -197,6 +358,11 @@ std::unique_ptr<X11Present> X11Present::open(SDL_Window* window, std::string& wh
         why = "the X server refused a graphics context for the window (error " + std::to_string(g_lastErrorCode) + ")";
         return nullptr;
     }
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    const Xshm* shm = loadXshm();
+    if (shm && shm->queryVersion(c->dpy, &major, &minor, &pixmaps) && pixmaps && shm->pixmapFormat(c->dpy) == ZPixmap)
+        c->shm = shm;
     return std::unique_ptr<X11Present>(new X11Present(std::move(c)));
 }
 
@@ -204,45 +370,60 @@ X11Present::X11Present(std::unique_ptr<Connection> connection) : x_(std::move(co
 
 X11Present::~X11Present() = default;
 
-void X11Present::show(const uint32_t* pixels, int width, int height, int pitch)
+uint32_t* X11Present::frameToDraw(int width, int height)
 {
-    XImage& image = x_->image;
-    char* data = reinterpret_cast<char*>(const_cast<uint32_t*>(pixels));
-    const int bytesPerLine = pitch * 4;
-    if (image.width != width || image.height != height || image.bytes_per_line != bytesPerLine || image.data != data) {
-        image = XImage{};
-        image.width = width;
-        image.height = height;
-        image.format = ZPixmap;
-        image.data = data;
-        image.byte_order = littleEndianMachine() ? LSBFirst : MSBFirst;
-        image.bitmap_unit = kBitsPerPixel;
-        image.bitmap_bit_order = image.byte_order;
-        image.bitmap_pad = kBitsPerPixel;
-        image.depth = kDepth;
-        image.bytes_per_line = bytesPerLine;
-        image.bits_per_pixel = kBitsPerPixel;
-        image.red_mask = kRedMask;
-        image.green_mask = kGreenMask;
-        image.blue_mask = kBlueMask;
-        x_->imageMade = x_->x->initImage(&image) != 0;
+    Connection& c = *x_;
+    if (c.shm && (c.shared.width != width || c.shared.height != height)) {
+        std::string why;
+        c.ready = c.makeShared(width, height, why);
+        if (!c.ready) {
+            log("renderer: frames go over the X socket: %s", why.c_str());
+            c.shm = nullptr;
+        }
     }
-    if (!x_->imageMade) {
-        if (!x_->reported) log("renderer: Xlib refuses a %dx%d frame of %d bytes a row", width, height, bytesPerLine);
-        x_->reported = true;
-        return;
+    if (c.shm) {
+        c.current ^= 1;
+        c.waitForFrame(c.shared.sentAs[c.current]);
+        return reinterpret_cast<uint32_t*>(c.shared.image[c.current].data);
     }
-    x_->reported = false;
-    // Xlib sends rows already in the server's layout straight from our memory, splitting the request only
-    // past the server's largest (BIG-REQUESTS lets a 1080x1920 frame go as one). No reply is asked for:
-    // Xlib makes one round trip of its own every 65536 or so requests to keep its sequence numbers, which
-    // at one request a frame is about once in eighteen minutes.
-    x_->x->putImage(x_->dpy, x_->window, x_->gc, &image, 0, 0, 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height));
-    x_->x->flush(x_->dpy);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (c.own.size() != count || c.ownImage.width != width || c.ownImage.height != height) {
+        c.own.assign(count, 0u);
+        c.ready = makeImage(*c.x, c.ownImage, reinterpret_cast<char*>(c.own.data()), width, height);
+        if (!c.ready) log("renderer: Xlib refuses a %dx%d frame", width, height);
+    }
+    return c.ready ? c.own.data() : nullptr;
 }
 
-std::string X11Present::path() { return "straight to the X server (PutImage on a connection of its own)"; }
+void X11Present::show()
+{
+    Connection& c = *x_;
+    if (!c.ready) return;
+    if (c.shm) {
+        SharedFrames& f = c.shared;
+        const uint32_t number = (c.frameNumber + 1) & kFenceMask;
+        c.frameNumber = number == 0 ? 1 : number;
+        c.shm->putImage(c.dpy, c.window, c.gc, &f.image[c.current], 0, 0, 0, 0, static_cast<unsigned>(f.width),
+                        static_cast<unsigned>(f.height), False);
+        c.x->setForeground(c.dpy, c.gc, c.frameNumber);
+        c.x->fillRectangle(c.dpy, f.fence, c.gc, 0, 0, 1, 1);
+        f.sentAs[c.current] = c.frameNumber;
+    } else {
+        // Xlib sends rows already in the server's layout straight from our memory, splitting the request
+        // only past the server's largest (BIG-REQUESTS lets a 1080x1920 frame go as one).
+        c.x->putImage(c.dpy, c.window, c.gc, &c.ownImage, 0, 0, 0, 0, static_cast<unsigned>(c.ownImage.width),
+                      static_cast<unsigned>(c.ownImage.height));
+    }
+    // No reply is asked for. Xlib makes one round trip of its own every 65536 or so requests to keep its
+    // sequence numbers; at three requests a frame that is about once in six minutes.
+    c.x->flush(c.dpy);
+}
+
+std::string X11Present::path() const
+{
+    return x_->shm ? "straight to the X server (shared memory, a connection of its own)"
+                   : "straight to the X server (PutImage on a connection of its own)";
+}
 
 unsigned long X11Present::errorsSeen() { return g_errors; }
 
