@@ -26,6 +26,8 @@ bool overlaps(const Rect& a, const Rect& b)
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 } // namespace
 
 TEST(AtlasFiles, EveryAtlasReadsWithoutComplaint)
@@ -43,7 +45,9 @@ TEST(AtlasFiles, EveryAtlasReadsWithoutComplaint)
     }
 }
 
-TEST(AtlasFiles, FramesLieInsideTheirTextureAndDoNotOverlap)
+// Frames with the very same picture share one packed copy; any other overlap
+// would show a neighbour's pixels.
+TEST(AtlasFiles, FramesLieInsideTheirTextureAndOverlapOnlyWhereTheyShareAPicture)
 {
     for (const auto& plist : atlasDescriptions()) {
         SCOPED_TRACE(plist);
@@ -65,8 +69,32 @@ TEST(AtlasFiles, FramesLieInsideTheirTextureAndDoNotOverlap)
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= tex.w && r.y + r.h <= tex.h)
                 << name << " at {{" << r.x << "," << r.y << "},{" << r.w << "," << r.h << "}}";
             for (size_t j = i + 1; j < placed.size(); ++j)
-                EXPECT_FALSE(overlaps(r, placed[j].second)) << name << " overlaps " << placed[j].first;
+                EXPECT_TRUE(sameRect(r, placed[j].second) || !overlaps(r, placed[j].second))
+                    << name << " overlaps " << placed[j].first;
         }
+    }
+}
+
+TEST(AtlasFiles, PlaneAnimationsStoreEachPoseOnce)
+{
+    // The banking frames come back through the poses they went out by: the
+    // atlas holds each once, while the untransformed and transformed planes
+    // at the same bank stay apart.
+    for (int plane = 0; plane < 3; ++plane) {
+        SCOPED_TRACE("plane " + std::to_string(plane));
+        AtlasInfo a = readAtlas("game/play" + std::to_string(plane) + ".plist");
+        ASSERT_TRUE(a.ok);
+        auto rect = [&](int row, int n) {
+            const std::string name = "p_" + std::to_string(plane) + "_" + std::to_string(row) + "_" + std::to_string(n) + ".png";
+            EXPECT_TRUE(a.frames.count(name)) << name;
+            return a.frames[name];
+        };
+        EXPECT_TRUE(sameRect(rect(0, 16), rect(0, 30))) << "out and back through one eighth of a left bank";
+        EXPECT_TRUE(sameRect(rect(0, 0), rect(1, 22))) << "level and untransformed";
+        EXPECT_TRUE(sameRect(rect(0, 32), rect(0, 42))) << "the charge pulse rising and falling";
+        EXPECT_TRUE(sameRect(rect(1, 7), rect(1, 9))) << "seven eighths of a left bank, in and out";
+        EXPECT_FALSE(overlaps(rect(0, 16), rect(1, 1))) << "one bank, transformed and not";
+        EXPECT_FALSE(overlaps(rect(0, 0), rect(0, 15))) << "the transform's two ends";
     }
 }
 

@@ -25,7 +25,7 @@ bool sizeAllowed(int width, int height) { return width > 0 && height > 0 && widt
 // Untextured geometry draws in its vertex colours.
 const raster::Texture& whiteTexture()
 {
-    static const raster::Texture white{1, 1, true, true, {0xFFFFFFFFu}};
+    static const raster::Texture white{1, 1, true, true, false, {0xFFFFFFFFu}};
     return white;
 }
 
@@ -155,6 +155,29 @@ BackendTexture RasterBackend::createTexture(int width, int height, const uint8_t
     const uint32_t first = tex->texels[0];
     tex->uniform = std::all_of(tex->texels.begin(), tex->texels.end(), [first](uint32_t t) { return t == first; });
     tex->opaque = std::all_of(tex->texels.begin(), tex->texels.end(), [](uint32_t t) { return t >> 24 == 255; });
+    return tex;
+}
+
+BackendTexture RasterBackend::createOpaqueTexture(int width, int height, const uint8_t* rgba)
+{
+    if (!rgba || !sizeAllowed(width, height)) return createTexture(width, height, rgba);
+    auto* tex = new raster::Texture();
+    tex->width = width;
+    tex->height = height;
+    tex->opaque = tex->packed = true;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    constexpr std::size_t kWord = sizeof(uint32_t);
+    // One spare byte, so the last texel too reads as a whole word.
+    tex->texels.resize((count * raster::Rgb24::kStep + 1 + kWord - 1) / kWord, 0);
+    auto* out = reinterpret_cast<uint8_t*>(tex->texels.data());
+    tex->uniform = true;
+    for (std::size_t i = 0; i < count; ++i, out += raster::Rgb24::kStep) {
+        const uint8_t* p = rgba + 4 * i;
+        out[0] = p[2];
+        out[1] = p[1];
+        out[2] = p[0];
+        if (p[0] != rgba[0] || p[1] != rgba[1] || p[2] != rgba[2]) tex->uniform = false;
+    }
     return tex;
 }
 

@@ -246,7 +246,7 @@ bool isUpright(const Shape& s, const Mapping& m)
 }
 
 /// An upright rectangle: every row the same span and steps, only the texture row moves on.
-template <class Blend, class Mod>
+template <class Layout, class Blend, class Mod>
 void drawUpright(const Target& t, const Shape& s, const Mapping& m, const Texture& tex, Reading reading, Mod mod)
 {
     const int y0 = std::max(s.row0, t.clipY0), y1 = std::min(s.row1, t.clipY1);
@@ -258,64 +258,72 @@ void drawUpright(const Target& t, const Shape& s, const Mapping& m, const Textur
     const int n = xe - xs, rows = y1 - y0;
     uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(y0) * t.pitch + xs;
     if (reading == Reading::Fill) {
-        const Constant c{mod(tex.texels[0])};
+        const Constant c{mod(tex.at(0))};
         for (int y = y0; y < y1; ++y, d += t.pitch) span<Blend>(d, n, c, White{});
         return;
     }
     const RowStart r = m.start(xs, y0, n);
     int32_t v = r.v, dv = nearestFixed(m.dvdy);
     if (rows > 1) keepInside(v, dv, rows, m.vLo, m.vHi);
-    const uint32_t* texels = tex.texels.data();
+    const typename Layout::Ptr texels = tex.first<Layout>();
+    const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(tex.width) * Layout::kStep;
     const int32_t firstTexel = r.du >= 0 ? r.u >> 16 : (r.u + r.du * (n - 1)) >> 16;
     const int texelsRead = std::abs(static_cast<int>((static_cast<int64_t>(r.du) * (n - 1)) >> 16)) + 1;
     for (int y = y0; y < y1; ++y, d += t.pitch, v += dv) {
-        const uint32_t* row = texels + static_cast<std::ptrdiff_t>(v >> 16) * tex.width;
+        const typename Layout::Ptr row = texels + (v >> 16) * pitch;
         if (y + 1 < y1) {
             // The next row lies a whole atlas row away: ask for it while this one is drawn.
-            prefetchRun(texels + static_cast<std::ptrdiff_t>((v + dv) >> 16) * tex.width + firstTexel, texelsRead);
+            prefetchRun(texels + ((v + dv) >> 16) * pitch + firstTexel * Layout::kStep, texelsRead * Layout::kStep);
             if (!std::is_same<Blend, Copy>::value) prefetchRun(d + t.pitch, n);
         }
-        if (r.du == kOneTexel) span<Blend>(d, n, Straight{row + (r.u >> 16)}, mod);
-        else span<Blend>(d, n, Stepped{row, r.u, r.du}, mod);
+        if (r.du == kOneTexel) span<Blend>(d, n, Straight<Layout>{row + (r.u >> 16) * Layout::kStep}, mod);
+        else span<Blend>(d, n, Stepped<Layout>{row, r.u, r.du}, mod);
     }
 }
 
-template <class Blend, class Mod>
-void drawShape(const Target& t, const Shape& s, const Mapping& m, const Texture& tex, Reading reading, Mod mod)
+template <class Layout, class Blend, class Mod>
+void drawShapeIn(const Target& t, const Shape& s, const Mapping& m, const Texture& tex, Reading reading, Mod mod)
 {
     if (reading != Reading::Affine && isUpright(s, m)) {
-        drawUpright<Blend>(t, s, m, tex, reading, mod);
+        drawUpright<Layout, Blend>(t, s, m, tex, reading, mod);
         return;
     }
-    const uint32_t* texels = tex.texels.data();
-    const int pitch = tex.width;
+    const typename Layout::Ptr texels = tex.first<Layout>();
+    const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(tex.width) * Layout::kStep;
     switch (reading) {
     case Reading::Fill: {
-        const Constant c{mod(texels[0])};
+        const Constant c{mod(tex.at(0))};
         forEachSpan(t, s, [&](uint32_t* d, int, int n, int) { span<Blend>(d, n, c, White{}); });
         break;
     }
     case Reading::Direct:
         forEachSpan(t, s, [&](uint32_t* d, int x, int n, int y) {
             RowStart r = m.start(x, y, n);
-            const uint32_t* row = texels + static_cast<std::ptrdiff_t>(r.v >> 16) * pitch;
-            if (r.du == kOneTexel) span<Blend>(d, n, Straight{row + (r.u >> 16)}, mod);
-            else span<Blend>(d, n, Stepped{row, r.u, r.du}, mod);
+            const typename Layout::Ptr row = texels + (r.v >> 16) * pitch;
+            if (r.du == kOneTexel) span<Blend>(d, n, Straight<Layout>{row + (r.u >> 16) * Layout::kStep}, mod);
+            else span<Blend>(d, n, Stepped<Layout>{row, r.u, r.du}, mod);
         });
         break;
     case Reading::Row:
         forEachSpan(t, s, [&](uint32_t* d, int x, int n, int y) {
             RowStart r = m.start(x, y, n);
-            span<Blend>(d, n, Stepped{texels + static_cast<std::ptrdiff_t>(r.v >> 16) * pitch, r.u, r.du}, mod);
+            span<Blend>(d, n, Stepped<Layout>{texels + (r.v >> 16) * pitch, r.u, r.du}, mod);
         });
         break;
     case Reading::Affine:
         forEachSpan(t, s, [&](uint32_t* d, int x, int n, int y) {
             RowStart r = m.start(x, y, n);
-            span<Blend>(d, n, Walked{texels, pitch, r.u, r.v, r.du, r.dv}, mod);
+            span<Blend>(d, n, Walked<Layout>{texels, pitch, r.u, r.v, r.du, r.dv}, mod);
         });
         break;
     }
+}
+
+template <class Blend, class Mod>
+void drawShape(const Target& t, const Shape& s, const Mapping& m, const Texture& tex, Reading reading, Mod mod)
+{
+    if (tex.packed) drawShapeIn<Rgb24, Blend>(t, s, m, tex, reading, mod);
+    else drawShapeIn<Argb32, Blend>(t, s, m, tex, reading, mod);
 }
 
 /// The colour as a tint, each factor times opacity `a`.
@@ -404,8 +412,7 @@ void drawShaded(const Target& t, const Shape& s, const Mapping& m, const Shading
             auto factor = [a](uint32_t channel) { return (channel * a + 127) / 255 + 1; };
             const Tint tint{factor(ch[0]), factor(ch[1]), factor(ch[2]), a + 1};
             const uint32_t texel =
-                tex.uniform ? tex.texels[0]
-                            : tex.texels[static_cast<std::ptrdiff_t>(r.v >> 16) * tex.width + (r.u >> 16)];
+                tex.at(tex.uniform ? 0 : static_cast<std::ptrdiff_t>(r.v >> 16) * tex.width + (r.u >> 16));
             const bool straight = std::is_same<Blend, Copy>::value && !tex.opaque;
             Blend::put(d[i], tint(straight ? straightened(texel) : texel));
         }

@@ -5,10 +5,13 @@
 // its top byte is left undefined (nothing reads it).
 // Textures use the same layout with alpha in the top byte, premultiplied, so
 // blending is a multiply-add per channel and a transparent texel is 0.
+// Opaque pictures (the backgrounds, the glow sheets) keep three bytes a
+// texel, blue, green, red, and read back as the same 32-bit texels.
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -48,12 +51,43 @@ struct PageAllocator {
 };
 using PixelStore = std::vector<uint32_t, PageAllocator<uint32_t>>;
 
-/// A texture in premultiplied 0xAARRGGBB texels, rows top to bottom.
+// How a texture's texels lie in memory. `Ptr` points at a texel, `kStep` is
+// how many of its units one texel takes, `read` gives the 0xAARRGGBB texel.
+/// Four bytes a texel: premultiplied 0xAARRGGBB.
+struct Argb32 {
+    using Ptr = const uint32_t*;
+    static constexpr int kStep = 1;
+    static uint32_t read(Ptr p) { return *p; }
+};
+/// Three bytes a texel, blue, green, red, of an opaque picture. A texel is read
+/// as a whole word (the store keeps a spare byte after the last) and its alpha set.
+struct Rgb24 {
+    using Ptr = const uint8_t*;
+    static constexpr int kStep = 3;
+    static uint32_t read(Ptr p)
+    {
+        uint32_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word | 0xFF000000u;
+    }
+};
+
+/// A texture, rows top to bottom, in premultiplied 0xAARRGGBB texels or, when `packed`, in Rgb24.
 struct Texture {
     int width = 0, height = 0;
     bool uniform = false; // every texel the same (the white texture, solid pictures): drawn as a fill
     bool opaque = false;  // every texel's alpha 255: premultiplied and straight colours agree
+    bool packed = false;  // three bytes a texel (opaque pictures only)
     PixelStore texels;
+
+    /// The first texel, read as `Layout` lays them out.
+    template <class Layout>
+    typename Layout::Ptr first() const { return reinterpret_cast<typename Layout::Ptr>(texels.data()); }
+    /// The texel at index i (row * width + column), whatever the layout.
+    uint32_t at(std::ptrdiff_t i) const
+    {
+        return packed ? Rgb24::read(first<Rgb24>() + i * Rgb24::kStep) : texels[static_cast<std::size_t>(i)];
+    }
 };
 
 /// Where a batch draws: pixel rows of `pitch` pixels, and the clip rectangle

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,11 +50,12 @@ WS_RASTER_INLINE Quad4 over4(Quad4 dst, Quad4 src)
 }
 #endif
 
-/// Asks the cache for `n` pixels from `p` on (the rows of a sprite lie far apart in its atlas, too
+/// Asks the cache for `n` elements from `p` on (the rows of a sprite lie far apart in its atlas, too
 /// far for the hardware to guess the next).
-inline void prefetchRun(const uint32_t* p, int n)
+template <class T>
+inline void prefetchRun(const T* p, int n)
 {
-    constexpr int kLine = 64 / sizeof(uint32_t);
+    constexpr int kLine = 64 / sizeof(T);
     for (int i = 0; i < n; i += kLine) __builtin_prefetch(p + i);
     __builtin_prefetch(p + n - 1);
 }
@@ -156,21 +158,7 @@ struct Add {
 #endif
 };
 
-// Where a row's texels come from, one or four at a time.
-/// A straight run of texels (upright, one texel a pixel).
-struct Straight {
-    const uint32_t* p;
-    uint32_t one() { return *p++; }
-#if WS_RASTER_SSE2
-    Quad4 four()
-    {
-        Quad4 v = load4(p);
-        p += 4;
-        return v;
-    }
-#endif
-};
-
+// Where a row's texels come from, one or four at a time, in a texture laid out as `Layout`.
 #if WS_RASTER_SSE2
 /// Four texels, in order, from a source that finds them one at a time.
 template <class Source>
@@ -181,13 +169,38 @@ Quad4 fourOneByOne(Source& source)
 }
 #endif
 
+/// A straight run of texels (upright, one texel a pixel).
+template <class Layout = Argb32>
+struct Straight {
+    typename Layout::Ptr p;
+    uint32_t one()
+    {
+        uint32_t t = Layout::read(p);
+        p += Layout::kStep;
+        return t;
+    }
+#if WS_RASTER_SSE2
+    Quad4 four()
+    {
+        if constexpr (std::is_same<Layout, Argb32>::value) {
+            Quad4 v = load4(p);
+            p += 4;
+            return v;
+        } else {
+            return fourOneByOne(*this);
+        }
+    }
+#endif
+};
+
 /// One texture row stepped by du (stretched, shrunk or mirrored upright).
+template <class Layout = Argb32>
 struct Stepped {
-    const uint32_t* row;
+    typename Layout::Ptr row;
     int32_t u, du;
     uint32_t one()
     {
-        uint32_t t = row[u >> 16];
+        uint32_t t = Layout::read(row + static_cast<std::ptrdiff_t>(u >> 16) * Layout::kStep);
         u += du;
         return t;
     }
@@ -197,13 +210,14 @@ struct Stepped {
 };
 
 /// Across the texture in both directions (turned sprites, frames stored turned in their atlas).
+template <class Layout = Argb32>
 struct Walked {
-    const uint32_t* tex;
-    int pitch;
+    typename Layout::Ptr tex;
+    std::ptrdiff_t pitch; // units a texture row
     int32_t u, v, du, dv;
     uint32_t one()
     {
-        uint32_t t = tex[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
+        uint32_t t = Layout::read(tex + (v >> 16) * pitch + static_cast<std::ptrdiff_t>(u >> 16) * Layout::kStep);
         u += du;
         v += dv;
         return t;
@@ -235,7 +249,7 @@ inline void span(uint32_t* d, int n, Source src, Mod mod)
 
 /// Opaque copies of a picture at its own size are memory copies (the full-screen backgrounds).
 template <>
-inline void span<Copy, White, Straight>(uint32_t* d, int n, Straight src, White)
+inline void span<Copy, White, Straight<Argb32>>(uint32_t* d, int n, Straight<Argb32> src, White)
 {
     std::memcpy(d, src.p, static_cast<std::size_t>(n) * sizeof(uint32_t));
 }

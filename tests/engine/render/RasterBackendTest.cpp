@@ -199,11 +199,24 @@ std::vector<Case> casesSdlDrawsRight()
     return out;
 }
 
-// Draws the case on `backend`: the background as one opaque copy, then the sprite.
-Frame drawCase(RenderBackend& backend, const Case& c)
+// The art with every texel opaque: a picture without alpha, as the backgrounds and glow sheets are.
+Color4B opaqueArtTexel(int x, int y)
 {
-    const std::vector<uint8_t> art = rgbaOf(kArt, kArt, artTexel), bg = rgbaOf(kSide, kSide, backgroundPixel);
-    BackendTexture artTex = backend.createTexture(kArt, kArt, art.data());
+    Color4B c = artTexel(x, y);
+    c.a = 255;
+    return c;
+}
+
+// Which art a case draws and how it is handed to the backend.
+enum class Art { WithAlpha, OpaqueAsAnyPicture, OpaqueAsOpaque };
+
+// Draws the case on `backend`: the background as one opaque copy, then the sprite.
+Frame drawCase(RenderBackend& backend, const Case& c, Art kind = Art::WithAlpha)
+{
+    const std::vector<uint8_t> art = rgbaOf(kArt, kArt, kind == Art::WithAlpha ? artTexel : opaqueArtTexel),
+                               bg = rgbaOf(kSide, kSide, backgroundPixel);
+    BackendTexture artTex = kind == Art::OpaqueAsOpaque ? backend.createOpaqueTexture(kArt, kArt, art.data())
+                                                        : backend.createTexture(kArt, kArt, art.data());
     BackendTexture bgTex = backend.createOpaqueTexture(kSide, kSide, bg.data());
     const uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     BackendTexture whiteTex = backend.createTexture(2, 2, white);
@@ -347,6 +360,24 @@ TEST_P(RasterLikeAGpu, DrawsTheExpectedPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterLikeAGpu, testing::ValuesIn(kCases), caseName);
+
+// A picture without alpha is kept in three bytes a texel; every way of
+// reading it (straight, stepped, turned, as a fill) must show the very
+// pixels the four-byte texels show.
+using RasterOpaquePictures = RasterDrawing;
+
+TEST_P(RasterOpaquePictures, DrawInThreeBytesATexelAsInFour)
+{
+    const Case& c = GetParam();
+    const Frame four = drawCase(*ours_, c, Art::OpaqueAsAnyPicture), three = drawCase(*ours_, c, Art::OpaqueAsOpaque);
+    ASSERT_EQ(four.width, three.width);
+    ASSERT_EQ(four.height, three.height);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            ASSERT_EQ(three.at(x, y), four.at(x, y)) << "first differing pixel (" << x << ", " << y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RasterOpaquePictures, testing::ValuesIn(kCases), caseName);
 
 } // namespace
 

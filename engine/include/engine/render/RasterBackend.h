@@ -39,6 +39,8 @@ public:
     RasterBackend& operator=(const RasterBackend&) = delete;
 
     BackendTexture createTexture(int width, int height, const uint8_t* rgba) override;
+    /// Keeps the picture in three bytes a texel, read back as the same opaque texels.
+    BackendTexture createOpaqueTexture(int width, int height, const uint8_t* rgba) override;
     void destroyTexture(BackendTexture texture) override;
     void beginFrame(Color4B clear) override;
     void drawGeometry(BackendTexture texture, BlendMode mode, const RenderVertex* vertices, int vertexCount,

@@ -323,24 +323,33 @@ void drawPhantom(cairo_t* cr, double bank, double d, double p)
     navLights(cr, kCx - wing[3].x * r.kLeft + 3, kCx + wing[3].x * r.kRight - 3, wing[3].y + 4);
 }
 
+// Banks come in eighths of the full bank, so the rows pass through a small
+// set of poses and the atlas keeps each pose once however often it recurs.
+constexpr double kBankSteps = 8;
+
+double bankStep(double bank) { return std::round(bank * kBankSteps) / kBankSteps; }
+
 // Row 0 timeline: transform (0..15), bank left (..23) and back (..31),
-// charge pulse (..43), bank right (..52) and level out (..60).
+// charge pulse (..43, rising and falling through the same glows),
+// bank right (..51), hold (52) and level out (..60).
 void row0Pose(int n, double& bank, double& deform, double& pulse)
 {
+    constexpr int kPulseSteps = 12;
     bank = 0; pulse = 0; deform = 1;
     if (n <= 15) deform = smooth(n / 15.0);
-    else if (n <= 23) bank = -(n - 15) / 8.0;
-    else if (n <= 31) bank = -1 + (n - 23) / 8.0;
-    else if (n <= 43) pulse = std::sin(M_PI * (n - 31) / 12.0);
-    else if (n <= 52) bank = (n - 43) / 9.0;
-    else bank = 1 - (n - 52) / 8.0;
+    else if (n <= 23) bank = -(n - 15) / kBankSteps;
+    else if (n <= 31) bank = -1 + (n - 23) / kBankSteps;
+    else if (n < 43) pulse = std::sin(M_PI * std::min(n - 31, 43 - n) / kPulseSteps);
+    else if (n == 43) pulse = 0;
+    else if (n <= 52) bank = std::min(1.0, (n - 43) / kBankSteps);
+    else bank = 1 - (n - 52) / kBankSteps;
 }
 
 double row1Bank(int k)
 {
-    if (k <= 8) return -k / 8.0;
-    if (k <= 36) return -1 + 2.0 * (k - 8) / 29.0;
-    return (45 - k) / 8.0;
+    if (k <= 8) return -k / kBankSteps;
+    if (k <= 36) return bankStep(-1 + 2.0 * (k - 8) / 29.0);
+    return (45 - k) / kBankSteps;
 }
 
 // The glow worn over the hero: engine and cockpit light, pulsing.

@@ -25,7 +25,7 @@ void Atlas::addFrame(const std::string& name, const Surface& image, bool trim)
     f.sourceH = image.height();
     PixelBox kept{0, 0, image.width(), image.height()};
     if (trim) {
-        kept = opaqueBounds(image, 0);
+        kept = kind_ == Kind::AdditiveJpeg ? litBounds(image, kAdditiveDark) : opaqueBounds(image, 0);
         // Nothing visible at all: one transparent pixel still makes a frame.
         if (kept.w == 0) kept = {0, 0, 1, 1};
     }
@@ -37,7 +37,15 @@ void Atlas::addFrame(const std::string& name, const Surface& image, bool trim)
         f.image = Surface(kept.w, kept.h);
         paintOnto(f.image, image, -kept.x, -kept.y, 1.0, CAIRO_OPERATOR_SOURCE);
     }
+    f.sharesWith = sameKeptPixels(f.image);
     frames_.push_back(std::move(f));
+}
+
+int Atlas::sameKeptPixels(const Surface& image) const
+{
+    for (size_t i = 0; i < frames_.size(); ++i)
+        if (frames_[i].sharesWith < 0 && samePixels(frames_[i].image, image)) return static_cast<int>(i);
+    return -1;
 }
 
 bool Atlas::has(const std::string& name) const
@@ -134,7 +142,9 @@ int Atlas::smallestHeight(std::vector<Frame>& frames, int w, long needed) const
 
 bool Atlas::write(Output& out) const
 {
-    std::vector<Frame> frames = frames_;
+    std::vector<Frame> frames;
+    for (const auto& f : frames_)
+        if (f.sharesWith < 0) frames.push_back(f);
     // Largest area first: big frames are the hardest to place. Ties keep the
     // order of adding, so the layout is the same on every run.
     std::stable_sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) {
@@ -173,14 +183,16 @@ std::string Atlas::describe(const std::vector<Frame>& placed, int w, int h, cons
     pw.beginDict();
     pw.key("frames");
     pw.beginDict();
-    for (const auto& added : frames_) {
-        const Frame& f = *std::find_if(placed.begin(), placed.end(), [&](const Frame& p) { return p.name == added.name; });
+    for (const auto& f : frames_) {
+        const std::string& packedName = f.sharesWith < 0 ? f.name : frames_[f.sharesWith].name;
+        const Frame& packed =
+            *std::find_if(placed.begin(), placed.end(), [&](const Frame& p) { return p.name == packedName; });
         const int fw = f.image.width(), fh = f.image.height();
         // The kept part's centre against the whole frame's, y up.
         const double offsetX = f.trimX + fw / 2.0 - f.sourceW / 2.0;
         const double offsetY = f.sourceH / 2.0 - (f.trimY + fh / 2.0);
         char rect[96], size[48], src[96];
-        std::snprintf(rect, sizeof rect, "{{%d,%d},{%d,%d}}", f.x, f.y, fw, fh);
+        std::snprintf(rect, sizeof rect, "{{%d,%d},{%d,%d}}", packed.x, packed.y, fw, fh);
         std::snprintf(src, sizeof src, "{{%d,%d},{%d,%d}}", f.trimX, f.trimY, fw, fh);
         std::snprintf(size, sizeof size, "{%d,%d}", f.sourceW, f.sourceH);
         pw.key(f.name);

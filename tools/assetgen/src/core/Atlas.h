@@ -15,6 +15,8 @@ namespace assetgen {
 // description keeps where the rest sat (`offset`, `sourceColorRect`) and the
 // whole size (`sourceSize`), so a sprite of a trimmed frame has the whole
 // frame's size and shows its pixels exactly where the untrimmed frame would.
+// Frames whose kept pictures are the very same pixels share one packed copy
+// (an animation that passes through a pose twice stores it once).
 // Frames go in largest area first, onto the page of least area that holds
 // them all: a width in steps of kWidthStep (powers of two below it) and a
 // height in steps of kHeightStep.
@@ -44,6 +46,8 @@ public:
     static constexpr int kMinSide = 16;
     static constexpr int kHeightStep = 8;
     static constexpr int kWidthStep = 64;
+    /// An additive frame's border is trimmed where no channel tops this, out of 255.
+    static constexpr int kAdditiveDark = 2;
 
 private:
     struct Frame {
@@ -52,11 +56,14 @@ private:
         int sourceW = 0, sourceH = 0; // the whole frame
         int trimX = 0, trimY = 0;     // the kept part's top-left corner in the whole frame
         int x = 0, y = 0;             // where the kept part is packed
+        int sharesWith = -1;          // index of an earlier frame with the same kept pixels, packed once
     };
     void addFrame(const std::string& name, const Surface& image, bool trim);
     bool pack(std::vector<Frame>& frames, int w, int h) const;
     /// The least height (in whole steps) at which the frames pack at width `w`; 0 if none up to kMaxSide.
     int smallestHeight(std::vector<Frame>& frames, int w, long needed) const;
+    /// The earlier frame whose kept pixels are `image`'s, or -1.
+    int sameKeptPixels(const Surface& image) const;
     std::string describe(const std::vector<Frame>& placed, int w, int h, const std::string& imageName) const;
 
     std::string base_;

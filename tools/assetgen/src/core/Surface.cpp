@@ -225,7 +225,8 @@ Surface resized(const Surface& s, int w, int h)
     return out;
 }
 
-PixelBox opaqueBounds(const Surface& s, int threshold)
+namespace {
+template <typename Keep> PixelBox boundsOf(const Surface& s, Keep keep)
 {
     s.flush();
     const std::uint32_t* px = s.pixels();
@@ -233,12 +234,40 @@ PixelBox opaqueBounds(const Surface& s, int threshold)
     int x0 = s.width(), y0 = s.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
-            if (static_cast<int>(px[static_cast<size_t>(y) * stride + x] >> 24) > threshold) {
+            if (keep(px[static_cast<size_t>(y) * stride + x])) {
                 x0 = std::min(x0, x); y0 = std::min(y0, y);
                 x1 = std::max(x1, x); y1 = std::max(y1, y);
             }
     if (x1 < 0) return {};
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+} // namespace
+
+PixelBox opaqueBounds(const Surface& s, int threshold)
+{
+    return boundsOf(s, [threshold](std::uint32_t p) { return static_cast<int>(p >> 24) > threshold; });
+}
+
+PixelBox litBounds(const Surface& s, int threshold)
+{
+    return boundsOf(s, [threshold](std::uint32_t p) {
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return std::max(r, std::max(g, b)) > threshold;
+    });
+}
+
+bool samePixels(const Surface& a, const Surface& b)
+{
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    a.flush();
+    b.flush();
+    const size_t rowBytes = static_cast<size_t>(a.width()) * 4;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const unsigned char*>(a.pixels()) + static_cast<size_t>(y) * a.stride();
+        const auto* rb = reinterpret_cast<const unsigned char*>(b.pixels()) + static_cast<size_t>(y) * b.stride();
+        if (std::memcmp(ra, rb, rowBytes) != 0) return false;
+    }
+    return true;
 }
 
 } // namespace assetgen

@@ -74,5 +74,10 @@ Surface resized(const Surface& s, int w, int h);
 /// The smallest rectangle holding all pixels with alpha above `threshold`.
 struct PixelBox { int x = 0, y = 0, w = 0, h = 0; };
 PixelBox opaqueBounds(const Surface& s, int threshold = 0);
+/// The bounds of the pixels that add light when drawn additively: a premultiplied
+// channel above `threshold` (alpha alone adds nothing once flattened onto black).
+PixelBox litBounds(const Surface& s, int threshold = 0);
+/// True when both surfaces have the same size and the very same pixels.
+bool samePixels(const Surface& a, const Surface& b);
 
 } // namespace assetgen
