@@ -9,6 +9,7 @@
 #include "render/RasterGeometry.h"
 #include "render/RasterPixels.h"
 #include "render/WindowFramebuffer.h"
+#include "render/X11Present.h"
 
 namespace engine {
 
@@ -65,19 +66,46 @@ RasterBackend* RasterBackend::createForWindow(SDL_Window* window, const std::str
     presentFramebufferDirectly();
     auto* backend = new RasterBackend();
     backend->window_ = window;
+    backend->attachPresenter();
     if (!backend->attachWindow()) {
         log("renderer: the window has no framebuffer to draw into: %s", SDL_GetError());
         delete backend;
         return nullptr;
     }
-    backend->description_ = "raster, framebuffer " + framebufferPath();
+    backend->description_ = "raster, framebuffer " + (backend->presenter_ ? backend->presenter_->path() : framebufferPath());
     if (backend->convert_) backend->description_ += " (converted to the window's pixel format)";
     if (!why.empty()) backend->description_ += " (" + why + ")";
     return backend;
 }
 
+void RasterBackend::attachPresenter()
+{
+    std::string why;
+    presenter_ = X11Present::open(window_, why);
+    if (!presenter_ && !why.empty()) log("renderer: frames go through SDL's window surface: %s", why.c_str());
+}
+
+bool RasterBackend::attachPresented()
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    uint32_t* pixels = sizeAllowed(w, h) ? presenter_->frameToDraw(w, h) : nullptr;
+    if (!pixels) return false;
+    raster::Target& t = frame_->target;
+    t.pixels = pixels;
+    t.pitch = t.width = w;
+    t.height = h;
+    applyClip();
+    return true;
+}
+
 bool RasterBackend::attachWindow()
 {
+    if (presenter_) {
+        if (attachPresented()) return true;
+        log("renderer: frames go through SDL's window surface from now on");
+        presenter_.reset();
+    }
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     raster::Target& t = frame_->target;
     if (!s || !sizeAllowed(s->w, s->h)) {
@@ -190,6 +218,10 @@ void RasterBackend::drawGeometry(BackendTexture texture, BlendMode mode, const R
 void RasterBackend::endFrame()
 {
     if (clearPending_) clearNow();
+    if (presenter_ && frame_->target.pixels) {
+        presenter_->show();
+        return;
+    }
     if (!window_ || !surface_ || !frame_->target.pixels) return;
     const raster::Target& t = frame_->target;
     if (convert_ && SDL_ConvertPixels(t.width, t.height, kFrameFormat, t.pixels, t.pitch * 4, surface_->format->format,

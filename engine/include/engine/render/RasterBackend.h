@@ -14,11 +14,14 @@ namespace engine {
 namespace raster {
 struct Frame;
 }
+class X11Present;
 
 // Our own software rasteriser: draws the renderer's quads on the CPU into a
 // 32-bit framebuffer, either its own (offscreen, for headless runs and
-// screenshots) or a window's, which SDL then sends to the display as it is
-// (no GPU, no SDL renderer in between). Both draw the very same pixels.
+// screenshots) or a window's, which goes to the display as it is (no GPU, no
+// SDL renderer in between): on X11 through memory shared with the server on a
+// connection of our own that waits for no answer, elsewhere through SDL's
+// window-surface update. Both draw the very same pixels.
 //
 // Pixels are filled as a GPU fills them (centres inside, left and top edges
 // in), sampled nearest at the pixel centre, never reaching outside the quad's
@@ -55,6 +58,10 @@ private:
     RasterBackend();
     /// Points the target at the window's current framebuffer (a new one after a resize); false if it has none.
     bool attachWindow();
+    /// On X11, a presenter of our own for the window (a log line says why not when its setup fails).
+    void attachPresenter();
+    /// Points the target at the presenter's next buffer, the window's size; false if it has none.
+    bool attachPresented();
     /// The clip rectangle inside the current frame.
     void applyClip();
     /// Fills the frame with the clear colour asked for at its start.
@@ -63,6 +70,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // the window's framebuffer
     bool convert_ = false;           // its layout is not ours: drawn apart and converted at the frame's end
+    std::unique_ptr<X11Present> presenter_; // on X11: draws and shows the frames instead of SDL's window surface
     std::unique_ptr<raster::Frame> frame_;
     bool clearPending_ = false;
     uint32_t clearColour_ = 0;

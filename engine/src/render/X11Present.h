@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+// Shows the rasteriser's frames in an X11 window without ever waiting for the
+// X server. SDL's own window-surface update ends every frame with a round
+// trip, and each message the server sends back costs the client library an
+// allocation; here nothing comes back, so a steady frame allocates nothing.
+//
+// On a connection of our own (window ids are the server's, so it draws into
+// SDL's window; SDL's connection keeps its events) the frames are drawn into
+// two buffers of memory shared with the server, taking turns. Each frame is
+// one MIT-SHM put followed by a one-pixel fill, with the frame's number as
+// colour, into a pixmap that lives in the same shared memory: the server
+// handles a client's requests in order, so once that pixel reads N it has
+// copied frame N out, and the buffer may be drawn again. Where memory cannot
+// be shared (a remote display) the frame goes as one PutImage request over
+// the socket instead, which costs a copy more but still waits for nothing.
+// libX11 and libXext are loaded at run time, as SDL loads them.
+class X11Present {
+public:
+    /// A presenter for `window` when SDL shows it through X11 and its visual takes our 0x00RRGGBB pixels as
+    /// they are; otherwise null with `why` set (left empty when the window is not on X11 at all).
+    static std::unique_ptr<X11Present> open(SDL_Window* window, std::string& why);
+    /// Closes our connection (SDL's is not touched) and frees the buffers.
+    ~X11Present();
+    X11Present(const X11Present&) = delete;
+    X11Present& operator=(const X11Present&) = delete;
+
+    /// Memory for the next frame, `width` x `height` pixels of 0x00RRGGBB, `width` pixels a row, once the
+    /// server is done with it; null (with a log line) if none of that size can be had.
+    uint32_t* frameToDraw(int width, int height);
+    /// Sends the frame drawn into the memory frameToDraw gave last.
+    void show();
+    /// How the frames reach the display, for the renderer's description.
+    std::string path() const;
+    /// X errors our connections have met since the process started (ours never reach SDL's error handler).
+    static unsigned long errorsSeen();
+
+    struct Connection;
+
+private:
+    explicit X11Present(std::unique_ptr<Connection> connection);
+    std::unique_ptr<Connection> x_;
+};
+
+} // namespace engine
