@@ -200,6 +200,11 @@ constexpr uint32_t kFenceMask = 0x00FFFFFFu;
 // before, polling the fence, before it asks the server outright (one round trip).
 constexpr auto kFencePatience = std::chrono::milliseconds(100);
 constexpr auto kFencePoll = std::chrono::microseconds(100);
+// Frames drawn in shared memory before the server has copied the last one
+// out. One: a frame is drawn a whole frame interval after the last was sent,
+// long after the server's copy (a fraction of a millisecond), so a second
+// buffer would only hold another frame's worth of memory.
+constexpr std::size_t kBuffers = 1;
 // Buffers and the fence pixel start on cache-line boundaries in the segment.
 constexpr std::size_t kAlign = 64;
 
@@ -208,14 +213,14 @@ std::size_t aligned(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * 
 } // namespace
 
 
-// The frames drawn in shared memory: two buffers and the fence pixel in one segment.
+// The frames drawn in shared memory: the buffers and the fence pixel in one segment.
 struct SharedFrames {
     XShmSegmentInfo segment{};
     bool attached = false;
     Pixmap fence = 0;
     const uint32_t* fencePixel = nullptr;
-    XImage image[2]{};
-    uint32_t sentAs[2] = {0, 0}; // the frame number each buffer was last sent as (0: never)
+    XImage image[kBuffers]{};
+    uint32_t sentAs[kBuffers] = {}; // the frame number each buffer was last sent as (0: never)
     int width = 0, height = 0;
 };
 
@@ -260,7 +265,7 @@ struct X11Present::Connection {
         dropShared();
         SharedFrames& f = shared;
         const std::size_t frameBytes = aligned(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        const int id = shmget(IPC_PRIVATE, 2 * frameBytes + kAlign, IPC_CREAT | 0600);
+        const int id = shmget(IPC_PRIVATE, kBuffers * frameBytes + kAlign, IPC_CREAT | 0600);
         if (id < 0) {
             why = "no shared memory segment: " + std::string(std::strerror(errno));
             return false;
@@ -274,7 +279,7 @@ struct X11Present::Connection {
         f.segment.shmid = id;
         f.segment.shmaddr = static_cast<char*>(at);
         f.segment.readOnly = False;
-        char* fencePixel = f.segment.shmaddr + 2 * frameBytes;
+        char* fencePixel = f.segment.shmaddr + kBuffers * frameBytes;
         std::memset(fencePixel, 0, 4);
         f.fencePixel = reinterpret_cast<const uint32_t*>(fencePixel);
         const unsigned long errorsBefore = g_errors;
@@ -284,9 +289,9 @@ struct X11Present::Connection {
         x->sync(dpy, False);
         // Gone as soon as both sides let go, even if the game is killed.
         shmctl(id, IPC_RMID, nullptr);
-        const bool ok = f.attached && f.fence && g_errors == errorsBefore &&
-                        makeImage(*x, f.image[0], f.segment.shmaddr, width, height) &&
-                        makeImage(*x, f.image[1], f.segment.shmaddr + frameBytes, width, height);
+        bool ok = f.attached && f.fence && g_errors == errorsBefore;
+        for (std::size_t i = 0; ok && i < kBuffers; ++i)
+            ok = makeImage(*x, f.image[i], f.segment.shmaddr + i * frameBytes, width, height);
         if (!ok) {
             why = "the X server cannot share memory with us (error " + std::to_string(g_lastErrorCode) + ")";
             dropShared(); // what the server refused to make, it refuses to free too: those errors stay ours
@@ -382,7 +387,7 @@ uint32_t* X11Present::frameToDraw(int width, int height)
         }
     }
     if (c.shm) {
-        c.current ^= 1;
+        c.current = (c.current + 1) % static_cast<int>(kBuffers);
         c.waitForFrame(c.shared.sentAs[c.current]);
         return reinterpret_cast<uint32_t*>(c.shared.image[c.current].data);
     }

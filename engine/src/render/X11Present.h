@@ -14,11 +14,11 @@ namespace engine {
 //
 // On a connection of our own (window ids are the server's, so it draws into
 // SDL's window; SDL's connection keeps its events) the frames are drawn into
-// two buffers of memory shared with the server, taking turns. Each frame is
+// memory shared with the server. Each frame is
 // one MIT-SHM put followed by a one-pixel fill, with the frame's number as
 // colour, into a pixmap that lives in the same shared memory: the server
 // handles a client's requests in order, so once that pixel reads N it has
-// copied frame N out, and the buffer may be drawn again. Where memory cannot
+// copied frame N out, and its memory may be drawn again. Where memory cannot
 // be shared (a remote display) the frame goes as one PutImage request over
 // the socket instead, which costs a copy more but still waits for nothing.
 // libX11 and libXext are loaded at run time, as SDL loads them.
