@@ -4,7 +4,10 @@
 // game would pick for it (our rasteriser on a machine without a GPU) and by
 // SDL's software renderer beside it. Runs on SDL's dummy display unless one
 // is given (DISPLAY, or SDL_VIDEODRIVER), so under Xvfb it shows the X path.
-// Counts every allocator call of a steady frame, SDL's included.
+// The hero never dies, so every measured frame is one of play. Counts every
+// allocator call, SDL's included: of the whole frame, of the frames that read
+// a particle file or change the scenery apart, of the block pool's new chunks
+// apart, and of drawing and presenting alone.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -29,8 +32,11 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "persistence/LocalStorage.h"
+#include "hud/MapLayer.h"
 #include "persistence/UserInfo.h"
 #include "player/AnimationManger.h"
+#include "player/Hero.h"
+#include "support/FrameAllocations.h"
 #include "shell/GameScene.h"
 
 using namespace engine;
@@ -182,24 +188,40 @@ void BM_WindowBattleFrame(benchmark::State& state)
     GameScene* scene = GameScene::create();
     const double textureMegabytes = preload(*scene);
     director.runWithScene(scene);
+    const bool undying = Hero::undying;
+    Hero::undying = true;
     for (int i = 0; i < kSettleFrames; ++i) director.mainLoop(kFrameSeconds);
 
     core_bench::Stopwatch frames;
-    std::size_t allocations = 0;
+    testing_support::FrameAllocations tally;
+    const auto sceneryChanging = [] {
+        GameLayer* layer = GameLayer::runningLayer();
+        return layer && layer->getTileMap() && layer->getTileMap()->isChangeSceneIng();
+    };
     e.drawing().reset();
     for (auto _ : state) {
-        std::size_t before = core_bench::allocationCount();
-        frames.start();
-        director.mainLoop(kFrameSeconds);
-        frames.stop();
-        allocations += core_bench::allocationCount() - before;
+        tally.count(
+            [&] {
+                frames.start();
+                director.mainLoop(kFrameSeconds);
+                frames.stop();
+            },
+            sceneryChanging);
     }
+    Hero::undying = undying;
     const RenderStats& stats = e.renderer().lastFrameStats();
     state.SetLabel(e.description());
     state.counters["frame_ms"] = frames.perLap() * 1e3;
     state.counters["ns_per_pixel"] = frames.perLap() * 1e9 / (kDesignW * kDesignH);
-    // Everything the frame allocated, and what drawing and presenting it did (the rest is the game's logic).
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    // Everything the frames allocated; the steady frames' part and what the pool's growth does not explain;
+    // what drawing and presenting did (the rest is the game's logic).
+    const double steadyFrames = static_cast<double>(tally.steadyFrames());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(tally.steadyAllocations() + tally.loadingAllocations()) / static_cast<double>(tally.frames());
+    state.counters["allocs_per_steady_frame"] =
+        steadyFrames > 0 ? static_cast<double>(tally.steadyAllocations()) / steadyFrames : 0;
+    state.counters["steady_allocs_besides_pool_growth"] = static_cast<double>(tally.unexplainedAllocations());
+    state.counters["loading_frames"] = static_cast<double>(tally.loadingFrames());
     state.counters["draw_allocs_per_frame"] =
         static_cast<double>(e.drawing().counted()) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = stats.drawCalls;
