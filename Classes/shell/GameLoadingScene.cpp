@@ -4,6 +4,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/app/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Transitions.h"
@@ -16,6 +17,9 @@ namespace {
 GameLoadingScene* g_loading = nullptr;
 GameLoadingScene::ScreenFactory g_factory;
 const char* const kFrameStepKey = "GameLoadingScene::frameStep";
+
+constexpr const char* kLoadingAtlas = "loading/load1.plist";
+constexpr const char* kLoadingPicture = "loading/load1.jpg";
 
 // The sweeping highlights of the loading bar: each half of the cycle fades
 // while sliding 75 points, then glides across in 73/24 s.
@@ -156,7 +160,7 @@ void GameLoadingScene::onEnter()
 void GameLoadingScene::buildLoadingAnimation()
 {
     Layer* layer = Layer::create();
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile("loading/load1.plist", "loading/load1.jpg");
+    SpriteFrameCache::getInstance().addSpriteFramesWithFile(kLoadingAtlas, kLoadingPicture);
     Sprite* back = Sprite::createWithSpriteFrameName("load_back.jpg");
     if (back) {
         back->setPosition(240, 400);
@@ -189,4 +193,8 @@ void GameLoadingScene::onExit()
     nextScene = nullptr;
     if (shown) shown->release();
     removeAllChildrenWithCleanup(true);
+    // The loading art shows only during a switch; the screens between switches
+    // need its memory more, and entering again reads it back.
+    SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kLoadingAtlas);
+    TextureCache::getInstance().removeTextureForKey(kLoadingPicture);
 }

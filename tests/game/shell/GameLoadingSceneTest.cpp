@@ -485,3 +485,25 @@ TEST_F(ShellTest, TheLoadingScreenSweepsTwoHighlightsAcrossItsBar)
         }
     }
 }
+
+// The loading art is held only while a switch shows it: the screens between
+// switches get its memory, and the next switch reads it back.
+TEST_F(ShellTest, TheLoadingArtIsLetGoOnceTheScreenIsShownAndReadAgainForTheNextSwitch)
+{
+    FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS);
+    if (!FileUtils::getInstance().isFileExist("loading/load1.plist")) GTEST_SKIP() << "no generated art";
+    useTestScreens({}, {});
+    TextureCache& textures = TextureCache::getInstance();
+    launch();
+    EXPECT_NE(textures.textureForKey("loading/load1.jpg"), nullptr) << "shown while the first screen is built";
+    ASSERT_GE(framesUntilShown(0), 0);
+    frames(1);
+    EXPECT_EQ(textures.textureForKey("loading/load1.jpg"), nullptr);
+    EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameByName("load_back.jpg"), nullptr);
+
+    GameLoadingScene::shareLoading()->changeScene(1);
+    frames(1);
+    EXPECT_NE(textures.textureForKey("loading/load1.jpg"), nullptr) << "the next switch shows it again";
+    EXPECT_NE(SpriteFrameCache::getInstance().getSpriteFrameByName("load_back.jpg"), nullptr);
+    ASSERT_GE(framesUntilShown(1), 0);
+}
