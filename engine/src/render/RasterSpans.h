@@ -263,6 +263,24 @@ inline void span<Copy, White, Straight<Argb32>>(uint32_t* d, int n, Straight<Arg
     std::memcpy(d, src.p, static_cast<std::size_t>(n) * sizeof(uint32_t));
 }
 
+/// Opaque copies of a three-byte picture at its own size widen sixteen texels a round (the sea behind a battle).
+template <>
+inline void span<Copy, White, Straight<Rgb24>>(uint32_t* d, int n, Straight<Rgb24> src, White)
+{
+    const uint8_t* p = src.p;
+    int i = 0;
+#if WS_RASTER_SSE2
+    constexpr int kRound = 16;
+    for (; i + kRound <= n; i += kRound, p += kRound * Rgb24::kStep) {
+        store4(d + i, widen4(p));
+        store4(d + i + 4, widen4(p + 4 * Rgb24::kStep));
+        store4(d + i + 8, widen4(p + 8 * Rgb24::kStep));
+        store4(d + i + 12, widen4(p + 12 * Rgb24::kStep));
+    }
+#endif
+    for (; i < n; ++i, p += Rgb24::kStep) d[i] = Rgb24::read(p);
+}
+
 /// A fill of one colour decides once whether it covers, blends or leaves the pixels.
 template <>
 inline void span<Over, White, Constant>(uint32_t* d, int n, Constant src, White)
