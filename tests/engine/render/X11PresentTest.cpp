@@ -72,10 +72,15 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (!started) pid_ = 0;
+        // Xvfb writes the number and then a newline, and gives up if the pipe is gone before the
+        // newline is in: read the whole line before closing it.
+        std::string number;
         pollfd p{fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (pid_ && poll(&p, 1, kStartSeconds * 1000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
-            display_ = std::string(":") + std::to_string(std::atoi(number));
+        char c = 0;
+        while (pid_ && number.find('\n') == std::string::npos && poll(&p, 1, kStartSeconds * 1000) == 1 &&
+               read(fds[0], &c, 1) == 1)
+            number += c;
+        if (number.find('\n') != std::string::npos) display_ = ":" + std::to_string(std::atoi(number.c_str()));
         close(fds[0]);
     }
     ~OwnXvfb()
@@ -142,7 +147,9 @@ protected:
             setenv("DISPLAY", xvfb_.display().c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
         }
-        if (xvfb_.display().empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no Xvfb to show a window on";
+        if (xvfb_.display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "Xvfb " << xvfb_.display() << " takes no connection: " << SDL_GetError();
         videoUp_ = true;
         window_ = SDL_CreateWindow("x11 present test", 0, 0, 64, 48, SDL_WINDOW_RESIZABLE);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
