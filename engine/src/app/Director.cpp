@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <climits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Scheduler.h"
@@ -22,6 +25,16 @@ struct ActionTicker : Ref {};
 double secondsSince(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A screen's pictures and nodes freed at a switch leave holes all through the
+// heap that the C library keeps for itself; handing the free pages back lets
+// the next screen's pictures take their place instead of adding to them.
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 } // namespace
 
@@ -150,6 +163,7 @@ void Director::purgeCachedData()
 {
     SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
     TextureCache::getInstance().removeUnusedTextures();
+    returnFreedMemory();
 }
 
 void Director::reset()

@@ -67,7 +67,7 @@ public:
     void mainLoop(float dt);
     /// Reads the pixels of the next drawn frame into `rgba`.
     void captureNextFrame(std::vector<uint8_t>* rgba, int* width, int* height);
-    /// Drops cached sprite frames and textures nobody uses.
+    /// Drops cached sprite frames and textures nobody uses, and gives the freed memory back to the system.
     void purgeCachedData();
     /// Ends the running scene, stops all actions and schedules, and clears the caches.
     void reset();
