@@ -496,7 +496,8 @@ void buildScreens(Output& out)
 {
     {
         Atlas a("loading/load1", Atlas::Kind::Jpeg);
-        a.add("load_back.jpg", loadingBack());
+        // Hung centred on the screen, the picture's margins lie past its edges: only the screen's part is packed.
+        a.addShownPart("load_back.jpg", loadingBack(), {kLoadingMargin, 0, kScreenW, kScreenH});
         a.add("loading.png", loadingHighlight());
         a.write(out);
     }

@@ -13,7 +13,27 @@ void Atlas::add(const std::string& name, const Surface& image) { addFrame(name, 
 
 void Atlas::addWhole(const std::string& name, const Surface& image) { addFrame(name, image, false); }
 
+void Atlas::addShownPart(const std::string& name, const Surface& image, const PixelBox& shown)
+{
+    const int x0 = std::clamp(shown.x, 0, image.width()), y0 = std::clamp(shown.y, 0, image.height());
+    const int x1 = std::clamp(shown.x + shown.w, x0, image.width()), y1 = std::clamp(shown.y + shown.h, y0, image.height());
+    PixelBox kept{x0, y0, x1 - x0, y1 - y0};
+    if (kept.w == 0 || kept.h == 0) kept = {0, 0, 1, 1};
+    addKept(name, image, kept);
+}
+
 void Atlas::addFrame(const std::string& name, const Surface& image, bool trim)
+{
+    PixelBox kept{0, 0, image.width(), image.height()};
+    if (trim) {
+        kept = kind_ == Kind::AdditiveJpeg ? litBounds(image, kAdditiveDark) : opaqueBounds(image, 0);
+        // Nothing visible at all: one transparent pixel still makes a frame.
+        if (kept.w == 0) kept = {0, 0, 1, 1};
+    }
+    addKept(name, image, kept);
+}
+
+void Atlas::addKept(const std::string& name, const Surface& image, PixelBox kept)
 {
     if (has(name)) {
         std::fprintf(stderr, "assetgen: frame %s added twice to %s\n", name.c_str(), base_.c_str());
@@ -23,12 +43,6 @@ void Atlas::addFrame(const std::string& name, const Surface& image, bool trim)
     f.name = name;
     f.sourceW = image.width();
     f.sourceH = image.height();
-    PixelBox kept{0, 0, image.width(), image.height()};
-    if (trim) {
-        kept = kind_ == Kind::AdditiveJpeg ? litBounds(image, kAdditiveDark) : opaqueBounds(image, 0);
-        // Nothing visible at all: one transparent pixel still makes a frame.
-        if (kept.w == 0) kept = {0, 0, 1, 1};
-    }
     f.trimX = kept.x;
     f.trimY = kept.y;
     if (kept.w == image.width() && kept.h == image.height()) {

@@ -34,6 +34,9 @@ public:
     /// Adds a frame kept whole: for pictures the UI shows in part (progress
     /// bars cut their frame by a fraction of its packed width).
     void addWhole(const std::string& name, const Surface& image);
+    /// Adds a frame of which only `shown` is ever on screen (the rest lies past
+    /// the screen's edges wherever the game puts it): only that part is packed.
+    void addShownPart(const std::string& name, const Surface& image, const PixelBox& shown);
     bool has(const std::string& name) const;
     const std::string& base() const { return base_; }
     size_t size() const { return frames_.size(); }
@@ -59,6 +62,7 @@ private:
         int sharesWith = -1;          // index of an earlier frame with the same kept pixels, packed once
     };
     void addFrame(const std::string& name, const Surface& image, bool trim);
+    void addKept(const std::string& name, const Surface& image, PixelBox kept);
     bool pack(std::vector<Frame>& frames, int w, int h) const;
     /// The least height (in whole steps) at which the frames pack at width `w`; 0 if none up to kMaxSide.
     int smallestHeight(std::vector<Frame>& frames, int w, long needed) const;
