@@ -167,9 +167,7 @@ Quad4 fourOneByOne(Source& source)
     uint32_t t0 = source.one(), t1 = source.one(), t2 = source.one(), t3 = source.one();
     return _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3));
 }
-#endif
 
-#if WS_RASTER_SSE2
 /// Four three-byte texels from `p` on as four opaque 0xFFRRGGBB texels (reads sixteen bytes).
 WS_RASTER_INLINE Quad4 widen4(const uint8_t* p)
 {

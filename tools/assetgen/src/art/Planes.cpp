@@ -340,7 +340,6 @@ void row0Pose(int n, double& bank, double& deform, double& pulse)
     else if (n <= 23) bank = -(n - 15) / kBankSteps;
     else if (n <= 31) bank = -1 + (n - 23) / kBankSteps;
     else if (n < 43) pulse = std::sin(M_PI * std::min(n - 31, 43 - n) / kPulseSteps);
-    else if (n == 43) pulse = 0;
     else if (n <= 52) bank = std::min(1.0, (n - 43) / kBankSteps);
     else bank = 1 - (n - 52) / kBankSteps;
 }
