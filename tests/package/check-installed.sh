@@ -55,6 +55,8 @@ mkdir -p "$home"
    "$game" --headless --frames 300 --seed 5 --screenshot "$scratch/installed.png" >"$scratch/run.txt" 2>&1) ||
   { cat "$scratch/run.txt" >&2; fail "the installed game did not run"; }
 [ -s "$scratch/installed.png" ] || fail "the installed game wrote no screenshot"
+# A file missing from the installed data shows as a log line.
+if grep -v '^screenshot: ' "$scratch/run.txt" >&2; then fail "the installed game logged the lines above"; fi
 [ -f "$home/.local/share/wingstorm/save.db" ] || fail "no save under ~/.local/share/wingstorm"
 (cd "$scratch" && HOME="$home" XDG_DATA_HOME="$scratch/xdg" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
    "$game" --no-render --frames 60 >/dev/null 2>&1) || fail "the installed game did not run with XDG_DATA_HOME"
