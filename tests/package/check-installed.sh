@@ -25,7 +25,10 @@ for size in 16 22 24 32 48 64 128 256; do
   dims="$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')"
   [ "$dims" = "${size}x${size}" ] || fail "$png is $dims"
 done
-grep -q '<svg' "$share/icons/hicolor/scalable/apps/$icon_name.svg" || fail "no scalable icon"
+svg="$share/icons/hicolor/scalable/apps/$icon_name.svg"
+grep -q '<svg' "$svg" || fail "no scalable icon"
+# Scalable means shapes: no picture of pixels inside.
+if grep -q '<image' "$svg"; then fail "$svg holds a raster image"; fi
 
 metainfo="$(ls "$share"/metainfo/*.metainfo.xml)"
 appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.txt" 2>&1 ||
