@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "GameVersion.h"
 #include "battle/GameLayer.h"
 #include "effects/SoundManger.h"
 #include "engine/base/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/LayoutAnimationManager.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UIHelper.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/MenuWidgets.h"
@@ -33,6 +35,9 @@ constexpr int kMusicBox = 62;
 constexpr int kAboutButton = 63;
 // About page.
 constexpr int kAboutBack = 201;
+// The release number, between the card and the way back.
+constexpr float kVersionX = 240, kVersionY = 145, kVersionFontSize = 18;
+constexpr Color3B kVersionColour(170, 205, 235);
 // Score board.
 constexpr int kFirstBestLabel = 100;
 constexpr int kBestLabels = 7;
@@ -221,9 +226,20 @@ void GameMenu::showAboutPanel()
         aboutPanel->setVisible(true);
     } else if ((aboutPanel = loadPage(kAboutFile))) {
         onRelease(findWidget(aboutPanel, kAboutBack, "about"), this, &GameMenu::butnCallBack);
+        addVersionLabel(aboutPanel);
         guiLayer->addWidget(aboutPanel);
     }
     if (mainPanel) mainPanel->setVisible(false);
+}
+
+void GameMenu::addVersionLabel(ui::Widget* page)
+{
+    ui::TextLabel* label = ui::TextLabel::create(std::string("Version ") + kGameVersion, "Arial", kVersionFontSize);
+    if (!label) return;
+    label->setName("version");
+    label->setPosition(kVersionX, kVersionY);
+    label->setColor(kVersionColour);
+    page->addChild(label);
 }
 
 void GameMenu::butnDownCallBack(ui::Widget* sender)

@@ -103,6 +103,8 @@ private:
     void buildGiftPanel();
     void showRankPanel();
     void showAboutPanel();
+    /// The release number on the about page.
+    void addVersionLabel(engine::ui::Widget* page);
     // Selection page (GameMenuPages.cpp).
     void buildSelectPage();
     void buildPlaneBox(int plane);

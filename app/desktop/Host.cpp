@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "BuildVersion.h"
+#include "ResourceFolder.h"
 #include "Signals.h"
 #include "Window.h"
 #include "battle/GameLayer.h"
@@ -65,17 +66,6 @@ std::string executableDir()
     return directoryOf(buf);
 }
 
-std::string defaultResources()
-{
-    std::string nextToBinary = executableDir() + "../Resources";
-    if (isDirectory(nextToBinary)) return nextToBinary;
-#ifdef WS_DEFAULT_RESOURCES
-    return WS_DEFAULT_RESOURCES;
-#else
-    return nextToBinary;
-#endif
-}
-
 // The design screen at its own size, one pixel a point, so nothing is
 // stretched or filtered; on a smaller display the largest window of exactly
 // the design's shape that fits.
@@ -125,7 +115,7 @@ Host::~Host()
 
 bool Host::prepare()
 {
-    resources_ = opt_.resources.empty() ? defaultResources() : opt_.resources;
+    resources_ = opt_.resources.empty() ? findResources(executableDir()) : opt_.resources;
     if (!isDirectory(resources_)) {
         std::fprintf(stderr, "wingstorm: resource folder \"%s\" not found (build the game, or pass --resources DIR)\n",
                      resources_.c_str());

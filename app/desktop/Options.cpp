@@ -80,7 +80,7 @@ const std::vector<OptionEntry> kOptions = {
      [](Options& o, const std::string& v, std::string& need) {
          return toLongList(v, 0, kMaxFrames, o.screenshotAt) || needs(need, "frame numbers like 60,239");
      }},
-    {"--resources", "DIR", "resource folder (default: Resources next to bin/)",
+    {"--resources", "DIR", "resource folder (default: ../share/wingstorm or ../Resources from the game)",
      [](Options& o, const std::string& v, std::string&) { return o.resources = v, true; }},
     {"--save-dir", "DIR", "folder of the save database save.db",
      [](Options& o, const std::string& v, std::string&) { return o.saveDir = v, true; }},
@@ -136,6 +136,8 @@ const std::vector<OptionEntry> kOptions = {
      [](Options& o, const std::string& v, std::string&) { return o.recordFile = v, true; }},
     {"--replay", "FILE", "play a recorded session back (its seed and play options come from FILE)",
      [](Options& o, const std::string& v, std::string&) { return o.replayFile = v, true; }},
+    {"--version", nullptr, "print the game's name, version and build, then exit",
+     [](Options& o, const std::string&, std::string&) { return o.version = true; }},
     {"--help", nullptr, "show this text",
      [](Options& o, const std::string&, std::string&) { return o.help = true; }},
 };

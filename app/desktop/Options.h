@@ -36,6 +36,7 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     bool help = false;
+    bool version = false;      // print the name, version and build, then exit
     // Every option given, in command-line order, as name and value ("" for a flag).
     std::vector<std::pair<std::string, std::string>> given;
 };

@@ -4,6 +4,7 @@
 
 #include "Host.h"
 #include "Options.h"
+#include "VersionLine.h"
 
 int main(int argc, char** argv)
 {
@@ -15,6 +16,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts(versionLine().c_str());
         return 0;
     }
     Host host(options);

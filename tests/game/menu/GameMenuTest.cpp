@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameVersion.h"
 #include "battle/GameLayer.h"
 #include "effects/Particles.h"
 #include "effects/SoundManger.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UIHelper.h"
 #include "game/persistence/SaveDir.h"
 #include "menu/GameMenu.h"
@@ -280,6 +282,26 @@ TEST_F(MenuTest, TheAboutPageTakesTheTitleTapsAwayUntilItIsLeft)
     EXPECT_EQ(page(), "title");
     tapAt(Vec2(240, 500));
     EXPECT_EQ(page(), "select");
+}
+
+// The release, between the card and the way back, clear of both.
+TEST_F(MenuTest, TheAboutPageShowsTheRelease)
+{
+    giftTakenToday();
+    startMenu();
+    tapTag(menu->getMainPanel(), 63);
+    ASSERT_EQ(page(), "about");
+    auto* version = dynamic_cast<ui::TextLabel*>(helper::seekWidgetByName(menu->getAboutPanel(), "version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->getStringValue(), std::string("Version ") + kGameVersion);
+    const Rect shown = version->getWorldRect();
+    EXPECT_GT(shown.size.width, 0);
+    for (const char* other : {"back", "card"}) {
+        SCOPED_TRACE(other);
+        ui::Widget* widget = helper::seekWidgetByName(menu->getAboutPanel(), other);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(shown.intersectsRect(widget->getWorldRect()));
+    }
 }
 
 // Selected means sound off; each tap switches it.

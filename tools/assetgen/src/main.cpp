@@ -3,6 +3,7 @@
 //
 //   assetgen --out DIR [--only NAME[,NAME...]]
 //   assetgen --contact-sheet DIR --in RESOURCES
+//   assetgen --icons DIR   (the desktop's icon theme: DIR/<n>x<n>/apps/wingstorm.png, .svg)
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -47,7 +48,8 @@ const std::vector<Module>& modules()
 int usage()
 {
     std::fprintf(stderr, "usage: assetgen --out DIR [--only NAME,...]\n"
-                         "       assetgen --contact-sheet DIR --in RESOURCES [--zoom K] [--match TEXT]\n");
+                         "       assetgen --contact-sheet DIR --in RESOURCES [--zoom K] [--match TEXT]\n"
+                         "       assetgen --icons DIR\n");
     return 2;
 }
 
@@ -62,7 +64,7 @@ bool wanted(const std::string& only, const char* name)
 
 int main(int argc, char** argv)
 {
-    std::string out, sheet, in, only, match, zoom = "1";
+    std::string out, sheet, in, only, match, icons, zoom = "1";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](std::string& v) {
@@ -77,6 +79,7 @@ int main(int argc, char** argv)
         else if (a == "--only") ok = next(only);
         else if (a == "--match") ok = next(match);
         else if (a == "--zoom") ok = next(zoom);
+        else if (a == "--icons") ok = next(icons);
         else ok = false;
         if (!ok) return usage();
     }
@@ -85,6 +88,7 @@ int main(int argc, char** argv)
         if (in.empty()) return usage();
         return assetgen::writeContactSheets(in, sheet, std::atof(zoom.c_str()), match) ? 0 : 1;
     }
+    if (!icons.empty()) return assetgen::writeThemeIcons(icons, "wingstorm") ? 0 : 1;
     if (out.empty()) return usage();
     assetgen::Output output(out);
     for (const auto& m : modules())

@@ -434,6 +434,19 @@ Surface auraFront(int i)
 
 } // namespace
 
+void drawPlaneShape(cairo_t* cr, int plane, double bank, double deform, double pulse)
+{
+    if (plane == 0) drawFalcon(cr, bank, deform, pulse);
+    else if (plane == 1) drawViper(cr, bank, deform, pulse);
+    else drawPhantom(cr, bank, deform, pulse);
+}
+
+void drawNozzleGlow(cairo_t* cr, int plane)
+{
+    for (int side = -1; side <= 1; side += 2)
+        softDot(cr, kCx + side * kNozzleDx, kNozzleY, 5, kLiveries[plane].glow.lighter(0.5).withAlpha(0.9), 0.35);
+}
+
 Surface planePicture(int plane, double bank, double deform, double pulse, double scale)
 {
     const int W = static_cast<int>(std::lround(kPlaneW * scale)), H = static_cast<int>(std::lround(kPlaneH * scale));
@@ -441,16 +454,13 @@ Surface planePicture(int plane, double bank, double deform, double pulse, double
     {
         Context cr(s);
         cairo_scale(cr, scale, scale);
-        if (plane == 0) drawFalcon(cr, bank, deform, pulse);
-        else if (plane == 1) drawViper(cr, bank, deform, pulse);
-        else drawPhantom(cr, bank, deform, pulse);
+        drawPlaneShape(cr, plane, bank, deform, pulse);
     }
     Surface o = outlined(s, palette::ink.withAlpha(0.9), 1.1 * scale);
     // Emissive glow of the nozzles over the outline.
     Context cr(o);
     cairo_scale(cr, scale, scale);
-    for (int side = -1; side <= 1; side += 2)
-        softDot(cr, kCx + side * kNozzleDx, kNozzleY, 5, kLiveries[plane].glow.lighter(0.5).withAlpha(0.9), 0.35);
+    drawNozzleGlow(cr, plane);
     return o;
 }
 

@@ -13,6 +13,11 @@ constexpr int kPlaneH = 120;
 /// (the slay shape), pulse 0..1 (weapon charge glow); `scale` draws it larger
 /// for the title screens.
 Surface planePicture(int plane, double bank, double deform, double pulse, double scale = 1.0);
+/// The plane's shapes alone, in frame units, on any cairo surface (vector
+/// ones too): no outline, no nozzle glow.
+void drawPlaneShape(cairo_t* cr, int plane, double bank, double deform, double pulse);
+/// The two nozzles' glow, in frame units.
+void drawNozzleGlow(cairo_t* cr, int plane);
 /// Frame "p_<plane>_0_<n>" (n 0..60): the transformation row.
 Surface planeRow0(int plane, int n);
 /// Frame "p_<plane>_1_<n>" (n 1..44): the banking row.
