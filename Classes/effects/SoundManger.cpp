@@ -69,7 +69,7 @@ std::string SoundManger::effectFile(int id)
 std::string SoundManger::musicFile(int id)
 {
     if (id < 0 || id >= kMusicTracks) return "";
-    return "sound/music" + std::to_string(id) + ".wav";
+    return "sound/music" + std::to_string(id) + ".ogg";
 }
 
 bool SoundManger::playSound(int id, bool flag)
