@@ -54,15 +54,15 @@ public:
         add(sound_, n);
     }
 
-    // A melody from `bar` on, in the given voice.
-    void melody(int bar, const Phrase& notes, Tone voice, int transpose = 0)
+    // A melody from `bar` on, in the given voice, `detune` times its pitch.
+    void melody(int bar, const Phrase& notes, Tone voice, int transpose = 0, double detune = 1)
     {
         int step = 0;
         for (const Note& n : notes) {
             if (n.midi != kRest) {
                 voice.start = at(bar, step);
                 voice.length = n.steps * step_ * 0.95;
-                voice.from = voice.to = noteHz(n.midi + transpose);
+                voice.from = voice.to = noteHz(n.midi + transpose) * detune;
                 tone(voice);
             }
             step += n.steps;
@@ -253,7 +253,7 @@ void battleStabs(Score& score, int bar, const Chord& chord)
         for (int midi : triad(chord, 0)) {
             double hz = noteHz(midi + 12);
             Tone t{Shape::Square, score.at(bar, step), score.step() * 1.5, hz, hz, 0.05, 0.002, 0.05, 0.02, 0, 0, 0.3};
-            t.pan = step == 3 ? -0.45 : 0.45;
+            t.pan = step == 3 ? -0.7 : 0.7;
             score.tone(t);
         }
 }
@@ -325,7 +325,19 @@ Sound battleMusic()
     harmony.pan = -0.3;
     Tone sparkle{Shape::Triangle, 0, 0, 0, 0, 0.1, 0.004, 0.15, 0.04};
     sparkle.pan = 0.4;
+    // Two quieter copies of the lead, a little flat on the left and a little
+    // sharp on the right: a chorus that gives the middle of the mix its width.
     Score score(150, 60);
+    auto wideLead = [&](int bar, const Phrase& phrase) {
+        score.melody(bar, phrase, lead);
+        for (double side : {-0.8, 0.8}) {
+            Tone copy = lead;
+            copy.volume *= 0.45;
+            copy.pan = side;
+            copy.vibratoHz = side < 0 ? 4.7 : 6.1;
+            score.melody(bar, phrase, copy, 0, side < 0 ? 0.996 : 1.004);
+        }
+    };
     for (int bar = 0; bar < score.bars(); ++bar) {
         bool secondTheme = bar >= 28 && bar < 44;
         const Chord& chord = secondTheme ? second[bar % 8] : theme[bar % 8];
@@ -363,15 +375,15 @@ Sound battleMusic()
     for (int bar : {12, 28, 44, 52}) score.crash(bar, 0.3, 7100u + static_cast<unsigned>(bar));
     for (int i = 0; i < 4; ++i) {
         auto phrase = static_cast<std::size_t>(i);
-        score.melody(12 + 2 * i, themeLead[phrase], lead);
-        score.melody(20 + 2 * i, themeLead[phrase], lead);
+        wideLead(12 + 2 * i, themeLead[phrase]);
+        wideLead(20 + 2 * i, themeLead[phrase]);
         score.melody(20 + 2 * i, themeLead[phrase], harmony, -12);
-        score.melody(28 + 2 * i, secondLead[phrase], lead);
+        wideLead(28 + 2 * i, secondLead[phrase]);
         score.melody(36 + 2 * i, secondLead[phrase], sparkle, 12);
         // The climax plays the theme in three voices, and its first half once more.
         for (int bar : {44, 52}) {
             if (bar == 52 && i >= 2) continue;
-            score.melody(bar + 2 * i, themeLead[phrase], lead);
+            wideLead(bar + 2 * i, themeLead[phrase]);
             score.melody(bar + 2 * i, themeLead[phrase], harmony, -12);
             score.melody(bar + 2 * i, themeLead[phrase], sparkle, 12);
         }
