@@ -43,17 +43,25 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soundmeter: cannot read %s\n", file.c_str());
         return 1;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t frameBytes = 2 * static_cast<std::size_t>(channels);
-    std::size_t first = static_cast<std::size_t>(from * rate) * frameBytes;
-    std::size_t last = to > 0 ? std::min(bytes.size(), static_cast<std::size_t>(to * rate) * frameBytes) : bytes.size();
+    // A second at a time: an hour's capture is read in the memory of one.
+    auto frameBytes = static_cast<std::streamoff>(2 * channels);
+    in.seekg(static_cast<std::streamoff>(from * rate) * frameBytes);
+    long long framesLeft = to > 0 ? static_cast<long long>((to - from) * rate) : -1;
+    soundgen::Meter meter(channels, rate);
+    std::vector<char> bytes(static_cast<std::size_t>(rate * frameBytes));
     std::vector<float> samples;
-    for (std::size_t at = first; at + 1 < last; at += 2) {
-        auto lo = static_cast<unsigned char>(bytes[at]), hi = static_cast<unsigned char>(bytes[at + 1]);
-        samples.push_back(static_cast<float>(static_cast<std::int16_t>(lo | hi << 8)) / 32768.0f);
+    while (in && framesLeft != 0) {
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        auto frames = static_cast<long long>(in.gcount() / frameBytes);
+        if (framesLeft > 0) frames = std::min(frames, framesLeft), framesLeft -= frames;
+        samples.resize(static_cast<std::size_t>(frames * channels));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            auto lo = static_cast<unsigned char>(bytes[2 * i]), hi = static_cast<unsigned char>(bytes[2 * i + 1]);
+            samples[i] = static_cast<float>(static_cast<std::int16_t>(lo | hi << 8)) / 32768.0f;
+        }
+        meter.add(samples.data(), static_cast<std::size_t>(frames));
     }
-    samples.resize(samples.size() / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels));
-    soundgen::Reading r = soundgen::measure(samples, channels, rate);
+    soundgen::Reading r = meter.reading();
     std::printf("seconds %.1f\nloudness %.2f LUFS\ntrue-peak %.2f dBFS\nsample-peak %.2f dBFS\noffset %.6f\nworst-second-offset %.6f\n",
                 r.seconds, r.loudness, r.truePeak, r.samplePeak, r.offset, r.worstSecondOffset);
     return 0;
