@@ -7,7 +7,7 @@ namespace soundgen {
 // explosions, fanfares and the siren stand out. All of them together sit
 // level with the battle music: a battle as a whole measures about -16 LUFS.
 namespace {
-constexpr float kEffectsLevel = 0.5f;
+constexpr float kEffectsLevel = 0.42f;
 constexpr float kQuiet = 0.35f * kEffectsLevel;
 constexpr float kMedium = 0.55f * kEffectsLevel;
 constexpr float kLoud = 0.8f * kEffectsLevel;

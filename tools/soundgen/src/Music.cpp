@@ -16,7 +16,7 @@ constexpr double kMusicLowCut = 40;  // Hz: nothing below the kick's body, and n
 // as loud as the menu. Their peaks are rounded off under the game's limiter,
 // so the music alone never works it.
 constexpr double kMenuLoudness = -16.5;
-constexpr double kBattleLoudness = -18.8;
+constexpr double kBattleLoudness = -17.5;
 constexpr float kMusicKnee = 0.5f;
 constexpr float kMusicPeak = 0.7f;
 constexpr int kLevelPasses = 3;
