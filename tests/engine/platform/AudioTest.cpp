@@ -1,6 +1,7 @@
 #include "engine/platform/Audio.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -344,3 +345,20 @@ TEST_F(AudioTest, VolumesAreKeptWithinZeroToOneWithOrWithoutADevice)
     audio.setMusicVolume(1.0f);
     audio.setEffectsVolume(1.0f);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A track is decoded a buffer at a time as it plays: starting the battle's
+// 96 s of music (17 MB decoded) takes the heap a few hundred kilobytes.
+TEST_F(AudioTest, MusicIsStreamedNotHeldDecoded)
+{
+    ScopedResourceRoot assets{WS_TEST_ASSETS};
+    Audio& audio = Audio::getInstance();
+    ASSERT_TRUE(audio.open());
+    std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    audio.playMusic("sound/music1.ogg");
+    std::size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+    EXPECT_EQ(audio.currentMusic(), "sound/music1.ogg");
+    EXPECT_LT(after - std::min(after, before), 2u << 20) << "bytes taken by a playing track";
+    audio.stopMusic();
+}
+#endif
