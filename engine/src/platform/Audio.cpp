@@ -94,12 +94,12 @@ struct Clip {
 
 std::unique_ptr<Clip> loadClip(const std::string& path, int rate)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) return nullptr;
+    if (!SDL_LoadWAV(path.c_str(), &format, &data, &bytes)) return nullptr;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1, rate) < 0) {
         SDL_FreeWAV(data);
         return nullptr;
     }
