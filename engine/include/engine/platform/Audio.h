@@ -17,9 +17,10 @@ namespace engine {
 // The output is stereo. Effects are mono files placed between the speakers by
 // a pan (-1 the left edge of the screen, +1 the right), gently: the far
 // speaker always carries some of it. Music is streamed from its compressed
-// file as it plays, never held decoded. Everything is mixed with headroom
-// and goes through a look-ahead limiter whose ceiling no sample passes, so
-// the output never clips however dense the battle.
+// file as it plays, never held decoded. Everything is mixed in floating
+// point, where nothing clips, and goes through a look-ahead limiter whose
+// ceiling (1.5 dB under full scale) neither a sample nor the waveform between
+// samples passes, so the output never clips however dense the battle.
 //
 // Without an audio device (a server, a machine without sound) open() logs one
 // line and returns false; every other call then still keeps its counts and
