@@ -180,7 +180,7 @@ bool GameLayer::showHitEffect(const Vec2& point, int kind)
         return true;
     }
     case hit::kThreeTurretShipDown:
-        sounds->playSound(sound::kBigBlast, false);
+        sounds->playSoundAt(sound::kBigBlast, point);
         effectSprite("e30.png", point, kAnimSmoke);
         effectSprite("e30.png", scattered(point, kScatter), kAnimSmoke, 0.05f + 0.4f * randomFraction());
         effectSprite("bao1.png", scattered(point, kScatter), kAnimExplosion);
@@ -188,19 +188,19 @@ bool GameLayer::showHitEffect(const Vec2& point, int kind)
         slayLogic(point, 2);
         return true;
     case hit::kTurretLost:
-        sounds->playSound(sound::kSmallBlast, false);
+        sounds->playSoundAt(sound::kSmallBlast, point);
         effectSprite("e16.png", point, kAnimTurretBlast);
         burst("particle/p6.plist", point, true);
         return true;
     case hit::kSmallShipDown:
-        sounds->playSound(sound::kSmallBlast, false);
+        sounds->playSoundAt(sound::kSmallBlast, point);
         if (randomFraction() < 0.4f) scaledBlast("e30.png", point, kAnimSmoke, 0.6f);
         else scaledBlast("bao1.png", point, kAnimExplosion, 0.4f);
         burst("particle/p6.plist", point, true);
         if (!formationPending) --waveLeft;
         return true;
     case hit::kTurretShipDown:
-        sounds->playSound(sound::kBigBlast, false);
+        sounds->playSoundAt(sound::kBigBlast, point);
         scaledBlast("bao1.png", point, kAnimExplosion, 0.5f);
         for (int i = 0; i < 3; ++i) effectSprite("e21.png", scattered(point, kScatter), kAnimGlow, 0.4f * randomFraction());
         burst("particle/p6.plist", point, true);
@@ -211,7 +211,7 @@ bool GameLayer::showHitEffect(const Vec2& point, int kind)
         heroFlash(point);
         return true;
     case hit::kHeroDown:
-        sounds->playSound(sound::kBigBlast, false);
+        sounds->playSoundAt(sound::kBigBlast, point);
         effectSprite("bao1.png", point, kAnimExplosion);
         for (int i = 0; i < 3; ++i) {
             effectSprite("e30.png", scattered(point, kScatter), kAnimSmoke, 0.4f * randomFraction() + 0.02f * i);

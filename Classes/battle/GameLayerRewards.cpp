@@ -87,11 +87,12 @@ void GameLayer::collectPickups()
         }
         auto* pickup = dynamic_cast<BullBase*>(p);
         int kind = pickup ? pickup->getBtype() : item::kCoin;
+        Vec2 at = p->getPosition(); // heard where it was picked up
         p->removeFromParent();
         pickups.swapRemove(i);
         if (kind == item::kCoin) {
             ++coins;
-            SoundManger::shareManger()->playSound(sound::kCoin, false);
+            SoundManger::shareManger()->playSoundAt(sound::kCoin, at);
         } else {
             gameSlay(kind);
         }

@@ -98,7 +98,7 @@ void GameLayer::plane0Fire(float dt)
 {
     const Vec2& at = hero->getPosition();
     const int L = powerLevel;
-    SoundManger::shareManger()->playSound(sound::kFire, false);
+    SoundManger::shareManger()->playSoundAt(sound::kFire, at);
     playerBullet->setType(L <= 1 ? 0 : 1);
     playerBullet->newBullet(dt, at, 0);
     if (L >= 1) {
@@ -123,7 +123,7 @@ void GameLayer::plane1Fire(float dt)
 {
     playerBullet5->newBullet(dt, hero->getPosition());
     if (lockTarget && lockTarget->isRunning()) {
-        SoundManger::shareManger()->playSound(sound::kLockOnBeam, false);
+        SoundManger::shareManger()->playSoundAt(sound::kLockOnBeam, lockTarget->getPosition());
         if (lockHitTimer > kLockHitInterval) {
             lockHitTimer = 0;
             if (auto* robot = dynamic_cast<Robot*>(lockTarget)) {
@@ -153,7 +153,7 @@ void GameLayer::plane1Fire(float dt)
 // Plane 2: one big shot every 0.05 s and its wing planes' missiles.
 void GameLayer::plane2Fire(float dt)
 {
-    SoundManger::shareManger()->playSound(sound::kFire, false);
+    SoundManger::shareManger()->playSoundAt(sound::kFire, hero->getPosition());
     playerBullet->setDeamage(2.0f + 0.2f * static_cast<float>(powerLevel));
     playerBullet->setType(3);
     playerBullet->newBullet(dt, hero->getPosition(), 0);

@@ -1,5 +1,7 @@
 #include "effects/SoundManger.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -18,6 +20,8 @@ float longTimer = 0.0f;
 
 const float kShortWindow = 0.1f;
 const float kLongWindow = 0.2f;
+// The width of the design screen, whose middle is heard in the middle.
+const float kFieldWidth = 480.0f;
 
 // Accepts a request when its window has run out, and starts the window again.
 bool passWindow(float& timer, float window)
@@ -69,10 +73,23 @@ std::string SoundManger::effectFile(int id)
 std::string SoundManger::musicFile(int id)
 {
     if (id < 0 || id >= kMusicTracks) return "";
-    return "sound/music" + std::to_string(id) + ".wav";
+    return "sound/music" + std::to_string(id) + ".ogg";
 }
 
 bool SoundManger::playSound(int id, bool flag)
+{
+    return request(id, 0.0f);
+}
+
+bool SoundManger::playSoundAt(int id, const engine::Vec2& where) { return request(id, panAt(where.x)); }
+
+float SoundManger::panAt(float x)
+{
+    if (!std::isfinite(x)) return 0.0f;
+    return std::clamp(2.0f * x / kFieldWidth - 1.0f, -1.0f, 1.0f);
+}
+
+bool SoundManger::request(int id, float pan)
 {
     if (!enabled) return false;
     bool accepted = true;
@@ -82,7 +99,7 @@ bool SoundManger::playSound(int id, bool flag)
     else if (id == 1 || id == 3 || id == 7 || id == 9) accepted = passWindow(shortTimer, kShortWindow);
     if (!accepted) return false;
     if (id < 0 || id > kLastEffect) engine::log("SoundManger: no sound has id %d", id);
-    else Audio::getInstance().playEffect(effectFiles[static_cast<std::size_t>(id)], groupOf(id));
+    else Audio::getInstance().playEffect(effectFiles[static_cast<std::size_t>(id)], groupOf(id), pan);
     return true;
 }
 

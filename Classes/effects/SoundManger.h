@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
+
 // The one door every sound request goes through. It holds the sound switch
 // and thins out the effects that are asked for many times a second (shots,
 // hits, explosions), so a burst collapses into one request per short window.
@@ -28,6 +30,12 @@ public:
     /// Advances both throttle windows by the frame time.
     virtual void update(float dt);
 
+    /// The same request as playSound, for an effect that happens at `where` on
+    /// the battlefield: accepted or dropped alike, and heard from that side.
+    bool playSoundAt(int id, const engine::Vec2& where);
+    /// Where an effect at design x is heard: -1 the left edge .. 0 the middle .. 1 the right edge.
+    static float panAt(float x);
+
     /// Turns all sound on or off; off stops what is playing, music included.
     void makeSound(bool on);
     /// Whether effect requests are currently accepted.
@@ -49,6 +57,7 @@ public:
 
 private:
     SoundManger();
+    bool request(int id, float pan);
 
     bool enabled = true;
     int musicTrack = -1;

@@ -248,7 +248,7 @@ void Hero::beDamage(float amount)
         toDead();
         lifePoints = 0;
     } else {
-        SoundManger::shareManger()->playSound(sound::kHeroHurt, false);
+        SoundManger::shareManger()->playSoundAt(sound::kHeroHurt, getPosition());
     }
 }
 

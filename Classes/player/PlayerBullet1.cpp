@@ -46,5 +46,5 @@ void PlayerBullet1::newBullet(float dt, const Vec2& from, int z)
         addTrail(shot);
         if (delegate) delegate->bulletAdd(shot, z, 0);
     }
-    SoundManger::shareManger()->playSound(sound::kMissiles, false);
+    SoundManger::shareManger()->playSoundAt(sound::kMissiles, from);
 }

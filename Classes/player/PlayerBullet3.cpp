@@ -27,7 +27,7 @@ bool PlayerBullet3::newBullet(float dt, const Vec2& from, EnemySpriteBase* targe
         launch(from, target, 1, from, 0);
         launch(from, target, -1, from, 1);
     } else if (type == 1) {
-        SoundManger::shareManger()->playSound(sound::kMissiles, false);
+        SoundManger::shareManger()->playSoundAt(sound::kMissiles, from);
         for (int row = 0; row < kFanRows; ++row) {
             float y = from.y + kFanFirstRow + kFanRowStep * static_cast<float>(row);
             launch(from, target, 1, Vec2(from.x - kFanSide, y), 2);

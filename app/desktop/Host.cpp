@@ -340,6 +340,7 @@ void Host::runFrame()
     memory_.frame(dt);
     input_->step(dt);
     director.mainLoop(dt);
+    Audio::getInstance().advanceClock(dt);
     stats_.add(director.lastUpdateSeconds(), director.lastDrawSeconds(), renderer_->lastFrameStats().drawCalls,
                renderer_->lastFrameStats().quads);
 
@@ -380,8 +381,12 @@ int Host::shutDown()
 
 void Host::startSound()
 {
-    // A player at a window hears the game; headless runs stay silent.
-    if (windowed_) Audio::getInstance().open();
+    // A player at a window hears the game; headless runs stay silent unless
+    // asked. With a fixed frame time the mix follows the frames, not the wall clock.
+    if (windowed_ || opt_.sound) {
+        Audio::getInstance().setFollowsGameClock(fixedDt_ > 0);
+        Audio::getInstance().open();
+    }
     if (opt_.mute) SoundManger::shareManger()->makeSound(false);
 }
 

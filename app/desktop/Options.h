@@ -19,6 +19,7 @@ struct Options {
     std::string saveDir;       // writable directory
     bool stats = false;
     bool mute = false;         // start with all sound off (the menu's music box shows it)
+    bool sound = false;        // headless too: play the sound (the mix keeps step with a fixed frame time)
     bool fullscreen = false;   // the window fills the screen (F11 toggles)
     // Battle shortcuts and scripted play.
     int battlePlane = -1;

@@ -645,6 +645,18 @@ def section_soak(w, ctx):
     w("")
 
 
+def section_sound(w, ctx):
+    w("## Sound")
+    w("")
+    if ctx.get("sound"):
+        w("From `bench/sound-figures.md` (`scripts/bench-sound`, run by `scripts/bench` before this report):")
+        w("")
+        w("\n".join("##" + line if line.startswith("#") else line for line in ctx["sound"].strip().splitlines()))
+    else:
+        w("Pending: `bench/sound-figures.md` is not there yet (`scripts/bench-sound` writes it).")
+    w("")
+
+
 def section_every_benchmark(w, ctx):
     w("## Every benchmark")
     w("")
@@ -666,7 +678,7 @@ def section_every_benchmark(w, ctx):
 
 
 SECTIONS = [section_header, section_goals, section_drawing, section_callgrind, section_allocations, section_pilot,
-            section_peers, section_soak, section_every_benchmark]
+            section_peers, section_soak, section_sound, section_every_benchmark]
 
 
 def write_report(path, ctx):
@@ -735,6 +747,8 @@ def main():
     # The hour's soak is run apart (scripts/soak); its figures are quoted as they stand.
     soak_path = os.path.join(args.root, "bench", "soak-figures.md")
     ctx["soak"] = open(soak_path).read() if os.path.exists(soak_path) else None
+    sound_path = os.path.join(args.root, "bench", "sound-figures.md")
+    ctx["sound"] = open(sound_path).read() if os.path.exists(sound_path) else None
     scaling = sorted((b for n, b in ctx["benches"].items() if n.startswith("BM_SpriteScaling/")),
                      key=lambda b: b["sprites"])
     plot(scaling, os.path.join(args.root, "bench", PLOT_NAME))

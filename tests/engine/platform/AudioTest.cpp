@@ -1,13 +1,17 @@
 #include "engine/platform/Audio.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "Meter.h"
 #include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -183,3 +187,178 @@ TEST_F(AudioTest, NothingNewSoundsWhilePaused)
     EXPECT_TRUE(audio.isVoicePlaying(before)) << "held, not stopped";
     EXPECT_GE(audio.playEffect("shot.wav"), 0);
 }
+
+namespace {
+
+// A 16-bit mono WAV of a square wave at `level` of full scale.
+void writeSquare(const std::string& path, double seconds, double level)
+{
+    auto samples = static_cast<std::uint32_t>(seconds * 44100);
+    std::vector<char> data;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) data.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    data.insert(data.end(), {'R', 'I', 'F', 'F'});
+    put(36 + samples * 2, 4);
+    data.insert(data.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(44100, 4);
+    put(88200, 4);
+    put(2, 2);
+    put(16, 2);
+    data.insert(data.end(), {'d', 'a', 't', 'a'});
+    put(samples * 2, 4);
+    auto high = static_cast<std::int16_t>(level * 32767);
+    for (std::uint32_t i = 0; i < samples; ++i) put(static_cast<std::uint16_t>((i % 100) < 50 ? high : -high), 2);
+    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+// What reaches the loudspeakers, captured by SDL's disk driver while the
+// test's own clock runs the mix: stereo frames, full scale 1.
+class MixCapture {
+public:
+    explicit MixCapture(const std::string& file) : file_(file)
+    {
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        savedDriver_ = driver ? driver : "";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        Audio::getInstance().close();
+        Audio::getInstance().setFollowsGameClock(true);
+    }
+    ~MixCapture()
+    {
+        Audio::getInstance().close();
+        Audio::getInstance().setFollowsGameClock(false);
+        setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    void run(double seconds)
+    {
+        for (double t = 0; t < seconds; t += kFrame) Audio::getInstance().advanceClock(kFrame);
+    }
+    std::vector<float> finish()
+    {
+        Audio::getInstance().close();
+        std::ifstream in(file_, std::ios::binary);
+        std::vector<float> out;
+        std::int16_t s = 0;
+        while (in.read(reinterpret_cast<char*>(&s), 2)) out.push_back(static_cast<float>(s) / 32768.0f);
+        return out;
+    }
+
+private:
+    static constexpr double kFrame = 1.0 / 60;
+    std::string file_;
+    std::string savedDriver_;
+};
+
+double channelRms(const std::vector<float>& stereo, int channel)
+{
+    double sum = 0;
+    for (std::size_t i = static_cast<std::size_t>(channel); i < stereo.size(); i += 2) sum += stereo[i] * stereo[i];
+    return std::sqrt(sum / static_cast<double>(stereo.size() / 2));
+}
+
+} // namespace
+
+TEST_F(AudioTest, AnEffectAtTheLeftEdgeIsLouderInTheLeftChannel)
+{
+    writeSquare(dir.file("boom.wav"), 0.5, 0.2);
+    struct Case {
+        float pan;
+        double leftOverRight; // the ratio of the two speakers' levels
+    };
+    const Case cases[] = {{-1, 2.5}, {-0.5, 1.0 / 0.7}, {0, 1}, {0.5, 0.7}, {1, 0.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pan);
+        MixCapture capture(dir.file("mix.raw"));
+        ASSERT_TRUE(Audio::getInstance().open());
+        ASSERT_GE(Audio::getInstance().playEffect("boom.wav", Audio::Group::Event, c.pan), 0);
+        capture.run(0.6);
+        std::vector<float> mix = capture.finish();
+        double left = channelRms(mix, 0), right = channelRms(mix, 1);
+        ASSERT_GT(left + right, 0.01) << "the effect was heard";
+        EXPECT_NEAR(left / right, c.leftOverRight, 0.02 * c.leftOverRight);
+        EXPECT_GE(std::min(left, right), 0.35 * std::max(left, right)) << "never in one ear only";
+    }
+}
+
+TEST_F(AudioTest, EveryVoiceAtOnceStaysUnderTheCeiling)
+{
+    writeSquare(dir.file("loud.wav"), 0.5, 0.9);
+    MixCapture capture(dir.file("mix.raw"));
+    ASSERT_TRUE(Audio::getInstance().open());
+    for (int i = 0; i < Audio::kFrequentChannels; ++i) Audio::getInstance().playEffect("loud.wav", Audio::Group::Frequent, -1);
+    for (int i = 0; i < Audio::kEventChannels; ++i) Audio::getInstance().playEffect("loud.wav", Audio::Group::Event, 1);
+    capture.run(0.6);
+    std::vector<float> mix = capture.finish();
+    float peak = 0;
+    for (float v : mix) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, 0.842f) << "-1.5 dBFS";
+    EXPECT_LE(soundgen::truePeak(mix, 2), -1.0) << "dBTP";
+    EXPECT_GT(channelRms(mix, 0), 0.3) << "turned down, not off";
+}
+
+TEST_F(AudioTest, TheEffectsVolumeScalesTheEffects)
+{
+    writeSquare(dir.file("tone.wav"), 0.5, 0.1);
+    const float volumes[] = {1.0f, 0.5f, 0.0f};
+    double full = 0;
+    for (float v : volumes) {
+        SCOPED_TRACE(v);
+        MixCapture capture(dir.file("mix.raw"));
+        Audio::getInstance().setEffectsVolume(v);
+        ASSERT_TRUE(Audio::getInstance().open());
+        Audio::getInstance().playEffect("tone.wav");
+        capture.run(0.6);
+        double level = channelRms(capture.finish(), 0);
+        if (v == 1.0f) full = level;
+        EXPECT_NEAR(level, full * v, 0.01 * full);
+    }
+    Audio::getInstance().setEffectsVolume(1.0f);
+}
+
+TEST_F(AudioTest, VolumesAreKeptWithinZeroToOneWithOrWithoutADevice)
+{
+    Audio& audio = Audio::getInstance();
+    struct Case {
+        float given, kept;
+    };
+    const Case cases[] = {{0.25f, 0.25f}, {-1.0f, 0.0f}, {7.0f, 1.0f}, {std::nanf(""), 1.0f}, {0.6f, 0.6f}};
+    for (bool device : {false, true}) {
+        audio.close();
+        if (device) {
+            ASSERT_TRUE(audio.open());
+        }
+        audio.setMusicVolume(1.0f);
+        audio.setEffectsVolume(1.0f);
+        for (const Case& c : cases) {
+            audio.setMusicVolume(c.given);
+            audio.setEffectsVolume(c.given);
+            EXPECT_EQ(audio.musicVolume(), c.kept) << c.given;
+            EXPECT_EQ(audio.effectsVolume(), c.kept) << c.given;
+        }
+    }
+    audio.setMusicVolume(1.0f);
+    audio.setEffectsVolume(1.0f);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A track is decoded a buffer at a time as it plays: starting the battle's
+// 96 s of music (17 MB decoded) takes the heap a few hundred kilobytes.
+TEST_F(AudioTest, MusicIsStreamedNotHeldDecoded)
+{
+    ScopedResourceRoot assets{WS_TEST_ASSETS};
+    Audio& audio = Audio::getInstance();
+    ASSERT_TRUE(audio.open());
+    std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    audio.playMusic("sound/music1.ogg");
+    std::size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+    EXPECT_EQ(audio.currentMusic(), "sound/music1.ogg");
+    EXPECT_LT(after - std::min(after, before), 2u << 20) << "bytes taken by a playing track";
+    audio.stopMusic();
+}
+#endif

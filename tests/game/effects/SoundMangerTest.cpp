@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,12 +148,12 @@ TEST(SoundManger, TheSwitchSilencesEverythingAndTheMusicFollowsIt)
         bool starts;       // a track starts from its beginning
     };
     const Step steps[] = {
-        {"the menu asks for its music", [](SoundManger* s) { s->playMusic(0); }, "sound/music0.wav", true},
+        {"the menu asks for its music", [](SoundManger* s) { s->playMusic(0); }, "sound/music0.ogg", true},
         {"the music box switches sound off", [](SoundManger* s) { s->makeSound(false); }, "", false},
         {"the battle asks for its music while sound is off", [](SoundManger* s) { s->playMusic(1); }, "", false},
-        {"switched on again, the battle's music plays", [](SoundManger* s) { s->makeSound(true); }, "sound/music1.wav", true},
-        {"the same screen built again keeps it going", [](SoundManger* s) { s->playMusic(1); }, "sound/music1.wav", false},
-        {"back to the menu", [](SoundManger* s) { s->playMusic(0); }, "sound/music0.wav", true},
+        {"switched on again, the battle's music plays", [](SoundManger* s) { s->makeSound(true); }, "sound/music1.ogg", true},
+        {"the same screen built again keeps it going", [](SoundManger* s) { s->playMusic(1); }, "sound/music1.ogg", false},
+        {"back to the menu", [](SoundManger* s) { s->playMusic(0); }, "sound/music0.ogg", true},
     };
     SoundManger* sound = freshManger();
     audio.stopMusic();
@@ -166,6 +167,41 @@ TEST(SoundManger, TheSwitchSilencesEverythingAndTheMusicFollowsIt)
     testing_support::LogCapture log;
     sound->playMusic(5);
     EXPECT_TRUE(log.contains("no music track has id 5")) << log.text();
-    EXPECT_EQ(audio.currentMusic(), "sound/music0.wav");
+    EXPECT_EQ(audio.currentMusic(), "sound/music0.ogg");
     audio.close();
+}
+
+TEST(SoundManger, AnEffectIsHeardFromTheSideOfTheScreenItHappensOn)
+{
+    struct Case {
+        float x;
+        float pan;
+    };
+    const Case cases[] = {{0, -1}, {120, -0.5f}, {240, 0}, {360, 0.5f}, {480, 1}, {-50, -1}, {530, 1}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(SoundManger::panAt(c.x), c.pan) << "x " << c.x;
+    EXPECT_EQ(SoundManger::panAt(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+}
+
+// A request with a place is a request like any other: the same windows and
+// the same switch decide it.
+TEST(SoundManger, APlacedRequestIsAcceptedOrDroppedAsAnyOther)
+{
+    SoundManger* sound = freshManger();
+    const engine::Vec2 left(10, 400);
+    sound->update(0.1f);
+    EXPECT_TRUE(sound->playSoundAt(7, left));
+    EXPECT_FALSE(sound->playSound(9, false)) << "one short window for both";
+    EXPECT_FALSE(sound->playSoundAt(1, left));
+    sound->update(0.2f);
+    EXPECT_TRUE(sound->playSoundAt(4, left));
+    EXPECT_FALSE(sound->playSoundAt(11, left));
+    EXPECT_TRUE(sound->playSoundAt(6, left)) << "never throttled";
+    sound->makeSound(false);
+    sound->update(1.0f);
+    long plays = Audio::getInstance().effectsPlayed();
+    EXPECT_FALSE(sound->playSoundAt(0, left));
+    EXPECT_FALSE(sound->playSoundAt(9, left));
+    EXPECT_EQ(Audio::getInstance().effectsPlayed(), plays);
+    EXPECT_FLOAT_EQ(SoundManger::getShortTimer(), 1.2f) << "no window restarted while switched off";
+    sound->makeSound(true);
 }

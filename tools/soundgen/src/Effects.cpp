@@ -4,15 +4,21 @@ namespace soundgen {
 
 // Levels: everything is normalised, so the peaks set how loud each effect is
 // against the others. Shots and hums that repeat all battle long are quiet;
-// explosions, fanfares and the siren stand out.
+// explosions, fanfares and the siren stand out. All of them together sit
+// level with the battle music: a battle as a whole measures about -16 LUFS.
 namespace {
-constexpr float kQuiet = 0.35f;
-constexpr float kMedium = 0.55f;
-constexpr float kLoud = 0.8f;
+constexpr float kEffectsLevel = 0.42f;
+constexpr float kQuiet = 0.35f * kEffectsLevel;
+constexpr float kMedium = 0.55f * kEffectsLevel;
+constexpr float kLoud = 0.8f * kEffectsLevel;
+// At the bottom of what a boom means: takes out the offset of uneven square
+// waves and falling sweeps, so every effect, and every second of a battle, is centred.
+constexpr double kLowCut = 35;
 
 Sound finish(Sound s, float peak)
 {
     s.softClip();
+    s.highPass(kLowCut, false);
     s.normalize(peak);
     return s;
 }

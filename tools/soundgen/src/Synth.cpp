@@ -37,46 +37,92 @@ std::size_t firstSample(double start) { return static_cast<std::size_t>(std::lro
 std::size_t sampleCount(double length) { return static_cast<std::size_t>(std::lround(length * kRate)); }
 } // namespace
 
-Sound Sound::silence(double seconds)
+Sound Sound::silence(double seconds, int channels)
 {
     Sound s;
-    s.samples.assign(sampleCount(seconds), 0.0f);
+    s.channels = channels;
+    s.samples.assign(sampleCount(seconds) * static_cast<std::size_t>(channels), 0.0f);
     return s;
 }
 
-void Sound::add(std::size_t index, float value, bool wrap)
+void Sound::add(std::size_t index, float value, float pan, bool wrap)
 {
-    if (samples.empty()) return;
-    if (index >= samples.size()) {
+    std::size_t n = frames();
+    if (n == 0) return;
+    if (index >= n) {
         if (!wrap) return;
-        index %= samples.size();
+        index %= n;
     }
-    samples[index] += value;
+    if (channels == 1) {
+        samples[index] += value;
+        return;
+    }
+    // A balance: the centre plays at full level in both, a side turns the other down.
+    samples[2 * index] += pan > 0 ? value * (1 - pan) : value;
+    samples[2 * index + 1] += pan < 0 ? value * (1 + pan) : value;
 }
 
-void Sound::normalize(float peak)
+float Sound::peak() const
 {
     float loudest = 0;
     for (float v : samples) loudest = std::max(loudest, std::fabs(v));
-    if (loudest <= 0) return;
-    float k = peak / loudest;
+    return loudest;
+}
+
+void Sound::scale(float k)
+{
     for (float& v : samples) v *= k;
 }
+
+void Sound::normalize(float target)
+{
+    float loudest = peak();
+    if (loudest > 0) scale(target / loudest);
+}
+
+namespace {
+// Runs `step(sample, channel state)` over every channel; a loop's filter runs
+// twice round, so it is settled where the sound starts again.
+template <typename State, typename Step>
+void filterChannels(Sound& s, bool loop, Step step)
+{
+    auto channels = static_cast<std::size_t>(s.channels);
+    for (std::size_t c = 0; c < channels; ++c) {
+        State state{};
+        if (loop)
+            for (std::size_t i = c; i < s.samples.size(); i += channels) step(s.samples[i], state);
+        for (std::size_t i = c; i < s.samples.size(); i += channels) s.samples[i] = static_cast<float>(step(s.samples[i], state));
+    }
+}
+
+struct TwoPoles {
+    double in = 0, a = 0, b = 0; // the last input and the last outputs of the two stages
+};
+} // namespace
 
 void Sound::lowPass(double hz, bool loop)
 {
     double k = 1.0 - std::exp(-kTwoPi * hz / kRate);
-    double a = 0, b = 0;
-    if (loop)
-        for (float v : samples) {
-            a += k * (v - a);
-            b += k * (a - b);
-        }
-    for (float& v : samples) {
-        a += k * (v - a);
-        b += k * (a - b);
-        v = static_cast<float>(b);
-    }
+    filterChannels<TwoPoles>(*this, loop, [k](float v, TwoPoles& p) {
+        p.a += k * (v - p.a);
+        p.b += k * (p.a - p.b);
+        return p.b;
+    });
+}
+
+void Sound::highPass(double hz, bool loop)
+{
+    // Two one-pole high-passes in a row: each passes the change of its input
+    // and lets its own output decay towards zero.
+    double k = std::exp(-kTwoPi * hz / kRate);
+    filterChannels<TwoPoles>(*this, loop, [k](float v, TwoPoles& p) {
+        double first = k * (p.a + v - p.in);
+        double second = k * (p.b + first - p.a);
+        p.in = v;
+        p.a = first;
+        p.b = second;
+        return second;
+    });
 }
 
 void Sound::softClip()
@@ -96,7 +142,7 @@ void add(Sound& sound, const Tone& tone)
         phase += hz / kRate;
         double v = wave(tone.shape, phase, tone.duty) * tone.volume *
                    envelope(t, tone.length, tone.attack, tone.hold, tone.release);
-        sound.add(first + i, static_cast<float>(v), tone.wrap);
+        sound.add(first + i, static_cast<float>(v), static_cast<float>(tone.pan), tone.wrap);
     }
 }
 
@@ -113,7 +159,7 @@ void add(Sound& sound, const Noise& noise)
         low += k * (rng.range(-1.0, 1.0) - low);
         lower += k * (low - lower);
         double v = lower * 2.0 * noise.volume * envelope(t, noise.length, noise.attack, noise.hold, noise.release);
-        sound.add(first + i, static_cast<float>(v), noise.wrap);
+        sound.add(first + i, static_cast<float>(v), static_cast<float>(noise.pan), noise.wrap);
     }
 }
 

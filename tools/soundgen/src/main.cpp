@@ -1,7 +1,7 @@
 // soundgen: synthesizes every sound effect and both music tracks of the game
 // and writes them as WAV files into a resource folder.
 //
-//   soundgen --out DIR      writes DIR/sound/effect00.wav .. effect20.wav, music0.wav, music1.wav
+//   soundgen --out DIR      writes DIR/sound/effect00.wav .. effect20.wav, music0.ogg, music1.ogg
 //   soundgen --list         prints each file with what it is heard for
 #include <sys/stat.h>
 
@@ -10,6 +10,7 @@
 
 #include "Effects.h"
 #include "Music.h"
+#include "Ogg.h"
 #include "Wav.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string effectName(int id)
     return name;
 }
 
-std::string musicName(int track) { return "sound/music" + std::to_string(track) + ".wav"; }
+std::string musicName(int track) { return "sound/music" + std::to_string(track) + ".ogg"; }
 
 struct Track {
     int id;
@@ -31,10 +32,11 @@ struct Track {
 
 const Track kTracks[] = {{0, "menu music", soundgen::menuMusic}, {1, "battle music", soundgen::battleMusic}};
 
-bool write(const std::string& dir, const std::string& name, const soundgen::Sound& sound)
+bool write(const std::string& dir, const std::string& name, const soundgen::Sound& sound,
+           bool (*writer)(const std::string&, const soundgen::Sound&))
 {
     std::string path = dir + "/" + name;
-    if (soundgen::writeWav(path, sound)) return true;
+    if (writer(path, sound)) return true;
     std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
     return false;
 }
@@ -60,7 +62,8 @@ int main(int argc, char** argv)
     ::mkdir(dir.c_str(), 0755);
     ::mkdir((dir + "/sound").c_str(), 0755);
     bool ok = true;
-    for (const soundgen::Effect& e : soundgen::effects()) ok = write(dir, effectName(e.id), e.make()) && ok;
-    for (const Track& t : kTracks) ok = write(dir, musicName(t.id), t.make()) && ok;
+    // Effects stay plain WAV, loaded whole; music is compressed and streamed.
+    for (const soundgen::Effect& e : soundgen::effects()) ok = write(dir, effectName(e.id), e.make(), soundgen::writeWav) && ok;
+    for (const Track& t : kTracks) ok = write(dir, musicName(t.id), t.make(), soundgen::writeOgg) && ok;
     return ok ? 0 : 1;
 }
