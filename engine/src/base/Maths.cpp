@@ -318,6 +318,25 @@ DD cosKernel(DD r)
     return fastTwoSum(w, lost + (z * z * horner(kCos, z) - (0.5 * square.lo + x * r.lo)));
 }
 
+// pi/2 in four pieces, the first three of 33 bits, so n times each is exact for n < 2^20.
+constexpr double kHalfPiPieces[] = {0x1.921fb54400000p+0, 0x1.0b4611a600000p-34, 0x1.3198a2e000000p-69,
+                                    0x1.b839a252049c1p-104};
+constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+constexpr double kPiecewiseLimit = 0x1p19;
+
+/// The quick reduction for pi/4 < ax < 2^19 (Cody and Waite): ax - n pi/2 with
+/// pi/2 in pieces, every product exact and the sums carried as double-doubles.
+int reduceByPieces(double ax, DD& r)
+{
+    auto n = static_cast<int>(ax * kTwoOverPi + 0.5);
+    double dn = n;
+    double r1 = ax - dn * kHalfPiPieces[0]; // exact: the two are within a factor of 2
+    DD s = twoSum(r1, -(dn * kHalfPiPieces[1]));
+    DD t = twoSum(s.hi, -(dn * kHalfPiPieces[2]));
+    r = fastTwoSum(t.hi, (s.lo + t.lo) - dn * kHalfPiPieces[3]);
+    return n & 3;
+}
+
 /// Reduces a finite x to r in [-pi/4, pi/4] and n = quadrant of |x| (x = sign * (n pi/2 + r)).
 int reduce(double x, DD& r)
 {
@@ -326,6 +345,7 @@ int reduce(double x, DD& r)
         r = {ax, 0};
         return 0;
     }
+    if (ax < kPiecewiseLimit) return reduceByPieces(ax, r);
     return reduceHalfPi(ax, r);
 }
 

@@ -168,6 +168,23 @@ TEST(Maths, DoubleFunctionsAreWithinAnUlpOfTheTruth)
     }
 }
 
+TEST(Maths, SinAndCosHoldNearMultiplesOfHalfPiOnBothSidesOfTheQuickReduction)
+{
+    // x close to k pi/2 leaves a tiny remainder: the hardest case of the reduction.
+    double worst = 0, worstAt = 0;
+    for (int step = 0; step < 4000; ++step) {
+        double k = std::floor(std::ldexp(1.0, step % 30) * (1 + step * 0.001));
+        for (double x : {k * (kPi / 2), std::nextafter(k * (kPi / 2), kInf), std::ldexp(1.0, 19) + step}) {
+            double off = std::max(ulpsOff(maths::sin(x), sinl(x)), ulpsOff(maths::cos(x), cosl(x)));
+            if (off > worst) {
+                worst = off;
+                worstAt = x;
+            }
+        }
+    }
+    EXPECT_LE(worst, 1.0) << "at " << worstAt;
+}
+
 TEST(Maths, FloatFunctionsAreTheDoubleOnesRoundedOnce)
 {
     for (const Unary& f : unaryCases()) {
