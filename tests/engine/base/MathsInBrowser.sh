@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Our maths functions give the same bits in the browser build as natively:
-# the digest of their results, built with Emscripten at several optimisation
-# levels and run by node, equals the native program's. Skipped (77) where
-# Emscripten or node is not installed.
+# Our maths functions, and the C library's lrand48, give the same bits in the
+# browser build as natively: the digests of their results, built with
+# Emscripten at several optimisation levels and run by node, equal the native
+# program's. Skipped (77) where Emscripten or node is not installed.
 # Usage: MathsInBrowser.sh NATIVE_DIGEST_PROGRAM SOURCE_DIR OUT_DIR
 set -euo pipefail
 native="$1" src="$2" out="$3"
@@ -22,9 +22,9 @@ for level in -O0 -O2 -Os; do
     -o "$out/maths_digest$level.js"
   got="$(node "$out/maths_digest$level.js")"
   if [ "$got" = "$want" ]; then
-    echo "maths in the browser ($level): $got, as natively"
+    echo "maths in the browser ($level): $(tr '\n' ' ' <<<"$got")as natively"
   else
-    echo "maths in the browser ($level): digest $got, natively $want: the functions round differently there"
+    echo "maths in the browser ($level): $(tr '\n' ' ' <<<"$got")but natively $(tr '\n' ' ' <<<"$want")"
     status=1
   fi
 done
