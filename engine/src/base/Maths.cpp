@@ -11,8 +11,11 @@
 #if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
 #error "Maths.cpp needs double arithmetic rounded to double (SSE2 or WebAssembly, not x87)"
 #endif
+// Even where a build forgets -ffp-contract=off (cmake/FloatingPoint.cmake).
 #if defined(__clang__)
 #pragma clang fp contract(off)
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
 #endif
 
 // Everything below is plain IEEE double arithmetic (additions, products,
