@@ -8,6 +8,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Maths.h"
 #include "engine/base/Random.h"
 #include "projectiles/Bull2.h"
 #include "projectiles/Bull4.h"
@@ -22,7 +23,7 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kDegreesPerRadian = 57.29578f;
 
 /// The unit vector of angle `a` in radians, 0 pointing up, clockwise.
-Vec2 heading(float a) { return Vec2(std::sin(a), std::cos(a)); }
+Vec2 heading(float a) { return Vec2(maths::sin(a), maths::cos(a)); }
 
 // Muzzle points come back as (0, 0) from a turret that cannot fire.
 constexpr float kMinMuzzle = 1;

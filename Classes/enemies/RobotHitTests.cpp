@@ -5,6 +5,7 @@
 
 #include "battle/ActObj.h"
 #include "enemies/Robot.h"
+#include "engine/base/Maths.h"
 
 using namespace engine;
 
@@ -107,7 +108,7 @@ int Robot::collonLineCheck(const Vec2& origin, float angle, float&, float&)
     const Vec2 corner = getOrigin();
     if (corner.x > kBeamGateLeft || corner.y > kBeamGateBottom || getPositionX() < -halfWidth) return 0;
     const Vec2 p = origin - corner;
-    const float slope = std::tan(degreesToRadians(angle));
+    const float slope = maths::tan(degreesToRadians(angle));
     for (const Rect& box : collonRects)
         if (lineCrosses(box, p, angle, slope)) return 1;
     return 0;

@@ -5,6 +5,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Maths.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Sprite.h"
 #include "enemies/Robot.h"
@@ -41,7 +42,7 @@ float Robot::getRoteAngle(const Vec2& from, const Vec2& to)
     const float dx = from.x - to.x, dy = from.y - to.y;
     if (dx == 0) return from.y > to.y ? 0.0f : 180.0f;
     // Level with the target: a quarter turn towards it (the limit of the arc tangent).
-    const float a = dy == 0 ? (dx > 0 ? 90.0f : -90.0f) : std::atan(dx / dy) * kDegreesPerRadian;
+    const float a = dy == 0 ? (dx > 0 ? 90.0f : -90.0f) : maths::atan(dx / dy) * kDegreesPerRadian;
     if (dy < 0) return dx < 0 ? 180 + std::fabs(a) : 180 - std::fabs(a);
     return a;
 }
@@ -83,7 +84,7 @@ void Robot::kickBack(Sprite* fort, bool burst)
 {
     const float r = degreesToRadians(fort->getRotation());
     const Vec2 home = fort->getPosition();
-    const Vec2 kick = home + Vec2(kKickDistance * std::sin(r), kKickDistance * std::cos(r));
+    const Vec2 kick = home + Vec2(kKickDistance * maths::sin(r), kKickDistance * maths::cos(r));
     ActionInterval* once = Sequence::create(
         {EaseOut::create(MoveTo::create(burst ? kBurstKickOutSeconds : kKickOutSeconds, kick), kKickEaseRate),
          MoveTo::create(kKickHomeSeconds, home)});

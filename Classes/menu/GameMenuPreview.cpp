@@ -10,6 +10,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Maths.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -200,7 +201,7 @@ void GameMenu::showPlay0Bullet()
     shot(kGunX + spreadA, 255);
     shot(kGunX - spreadA, 255);
     // The outer pair sweeps 0..30 points out and back, fastest in the middle.
-    float step = std::clamp(8 * std::sin(spreadA / kSpreadAMax * kGamePi), 2.0f, 6.0f);
+    float step = std::clamp(8 * maths::sin(spreadA / kSpreadAMax * kGamePi), 2.0f, 6.0f);
     if (spreadAUp) {
         spreadA += step;
         if (spreadA > kSpreadAMax) spreadAUp = false;
@@ -211,7 +212,7 @@ void GameMenu::showPlay0Bullet()
     shot(kGunX - 5 + spreadB, kFaintOpacity);
     shot(kGunX + 5 - spreadB, kFaintOpacity);
     // The inner pair crosses over, 0..16 points.
-    step = std::max(1.0f, 4 * std::sin(spreadB * 0.0625f * kGamePi));
+    step = std::max(1.0f, 4 * maths::sin(spreadB * 0.0625f * kGamePi));
     if (spreadBUp) {
         spreadB += step;
         if (spreadB > kSpreadBMax) spreadBUp = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/GameTypes.h"
+#include "engine/base/Maths.h"
 #include "player/WeaponTimer.h"
 #include "projectiles/Bull0.h"
 
@@ -52,7 +53,7 @@ void PlayerBullet::weavingPair(const Vec2& from, int z)
         shot->setOpacity(kDimmed);
         if (delegate) delegate->bulletAdd(shot, z, 0);
     }
-    float m = std::max(1.0f, 4 * std::sin(weaveInner * 0.0625f * 3.14f));
+    float m = std::max(1.0f, 4 * maths::sin(weaveInner * 0.0625f * 3.14f));
     if (weaveInnerUp) {
         weaveInner += m;
         if (weaveInner > kInnerSwing) weaveInnerUp = false;
@@ -71,7 +72,7 @@ void PlayerBullet::outerPair(const Vec2& from)
         shot->setDeamage(deamage);
         if (delegate) delegate->bulletAdd(shot, 0, 0);
     }
-    float m = std::clamp(8 * std::sin(weaveOuter / kOuterSwing * 3.14f), 2.0f, 6.0f);
+    float m = std::clamp(8 * maths::sin(weaveOuter / kOuterSwing * 3.14f), 2.0f, 6.0f);
     if (weaveOuterUp) {
         weaveOuter += m;
         if (weaveOuter > kOuterSwing) weaveOuterUp = false;

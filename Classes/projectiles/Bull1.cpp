@@ -6,6 +6,7 @@
 #include "effects/Particles.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Maths.h"
 
 using namespace engine;
 
@@ -34,7 +35,7 @@ float Bull1::headingTowards(const Vec2& from, const Vec2& point)
 {
     float dx = from.x - point.x;
     float dy = from.y - point.y;
-    float h = dy == 0 ? (dx > 0 ? 90.0f : dx < 0 ? -90.0f : 0.0f) : std::atan(dx / dy) * kDegreesPerRadian;
+    float h = dy == 0 ? (dx > 0 ? 90.0f : dx < 0 ? -90.0f : 0.0f) : maths::atan(dx / dy) * kDegreesPerRadian;
     if (dy < 0) h = dx < 0 ? std::fabs(h) + 180 : 180 - std::fabs(h);
     h += 180;
     if (h >= 360) h -= 360;
@@ -85,7 +86,7 @@ void Bull1::turnTowards(const Vec2& point)
 void Bull1::flyOn()
 {
     float r = getRotation() * kRadiansPerDegree;
-    setPosition(getPosition() + Vec2(std::sin(r), std::cos(r)) * speed);
+    setPosition(getPosition() + Vec2(maths::sin(r), maths::cos(r)) * speed);
 }
 
 void Bull1::update(float dt)

@@ -5,6 +5,7 @@
 #include "enemies/Robot.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Maths.h"
 #include "engine/base/Random.h"
 #include "engine/scene/DrawPrimitives.h"
 #include "projectiles/Lightning.h"
@@ -74,7 +75,7 @@ Vec2 Bull5::minePosition(int spawn, int perRing)
                   kRadiansPerDegree +
               kQuarterTurn;
     float radius = kFirstRadius - kRadiusStep * static_cast<float>(ring);
-    return kArcCentre + Vec2(radius * std::sin(a), radius * std::cos(a));
+    return kArcCentre + Vec2(radius * maths::sin(a), radius * maths::cos(a));
 }
 
 float Bull5::mineRotation(int spawn, int perRing)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Maths.h"
 #include "projectiles/MotionPaths.h"
 
 using namespace engine;
@@ -42,8 +43,8 @@ Vec2 Bull9::leavingPoint(int lastStep, int size)
 {
     double a = lastStep * kStepRadians;
     double b = size * kStepRadians;
-    return Vec2(kLeaveCentre.x + static_cast<float>(kLeaveDistance * std::cos(a) * std::sin(b)),
-                kLeaveCentre.y - static_cast<float>(kLeaveDistance * std::sin(a)));
+    return Vec2(kLeaveCentre.x + static_cast<float>(kLeaveDistance * maths::cos(a) * maths::sin(b)),
+                kLeaveCentre.y - static_cast<float>(kLeaveDistance * maths::sin(a)));
 }
 
 bool Bull9::initNode(int kind, const Vec2& centre, float q)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/Maths.h"
+
 using namespace engine;
 
 BullBase::BullBase(BulletDelegate* delegate) : EnemySpriteBase(delegate)
@@ -44,7 +46,7 @@ void BullBase::exitLine(const Vec2& from, const Vec2& toward, Vec2& exit, float&
         return;
     }
     float dy = from.y - toward.y;
-    heading = dy == 0 ? (dx > 0 ? 90.0f : -90.0f) : std::atan(dx / dy) * kDegreesPerRadian;
+    heading = dy == 0 ? (dx > 0 ? 90.0f : -90.0f) : maths::atan(dx / dy) * kDegreesPerRadian;
     if (dy < 0) heading = dx < 0 ? std::fabs(heading) + 180 : 180 - std::fabs(heading);
     float m = dy / dx;
     float c = from.y - from.x * m;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/base/Maths.h"
 #include "engine/scene/Node.h"
+
+namespace maths = engine::maths;
 
 namespace {
 
@@ -61,7 +64,7 @@ float SinMoveTo::wave(float distance) const
     // The travelled distance is read as degrees, so one period spans 360
     // points; a negative amplitude starts the swing at its widest.
     float angle = degreesToRadians(distance);
-    return amplitude > 0 ? amplitude * std::sin(angle) : -amplitude * std::cos(angle);
+    return amplitude > 0 ? amplitude * maths::sin(angle) : -amplitude * maths::cos(angle);
 }
 
 void SinMoveTo::update(float t)
@@ -134,7 +137,7 @@ void CircleMoveTo::update(float t)
         a = kPi - 2 * kPi * t;
         target_->setRotation(-(360 * t + 90));
     }
-    target_->setPosition(centre.x + radius * std::sin(a), centre.y + radius * std::cos(a));
+    target_->setPosition(centre.x + radius * maths::sin(a), centre.y + radius * maths::cos(a));
 }
 
 CircleMoveTo* CircleMoveTo::clone() const { return create(duration_, startRadius, endRadius, centre); }
@@ -173,7 +176,7 @@ void CircleMoveTo1::update(float t)
 {
     if (!target_) return;
     float theta = clockwise ? startAngle + t * sweep : startAngle - t * sweep;
-    target_->setPosition(centre.x + radius * std::sin(theta), centre.y + radius * std::cos(theta));
+    target_->setPosition(centre.x + radius * maths::sin(theta), centre.y + radius * maths::cos(theta));
     float facing = clockwise ? theta - kPi / 2 : theta + kPi / 2;
     target_->setRotation(facing * kDegreesPerRadian);
 }
@@ -205,9 +208,9 @@ void HeartMove::update(float)
     if (!target_) return;
     double theta = stepCount * kStepAngle;
     double phi = size * kStepAngle;
-    double rho = size * kStepAngle * (1 - std::sin(theta)) * 19;
-    target_->setPosition(centre.x + static_cast<float>(rho * std::cos(theta) * std::sin(phi)),
-                         centre.y + static_cast<float>(rho * std::sin(theta)));
+    double rho = size * kStepAngle * (1 - maths::sin(theta)) * 19;
+    target_->setPosition(centre.x + static_cast<float>(rho * maths::cos(theta) * maths::sin(phi)),
+                         centre.y + static_cast<float>(rho * maths::sin(theta)));
     ++stepCount;
 }
 
@@ -249,9 +252,9 @@ void RoundMove::update(float)
 {
     if (!target_) return;
     double theta = stepCount * kStepAngle;
-    double halfWidth = radius * std::sin(radius * kStepAngle);
-    target_->setPosition(centre.x + static_cast<float>(halfWidth * std::cos(theta)),
-                         centre.y - static_cast<float>(radius * std::sin(theta)));
+    double halfWidth = radius * maths::sin(radius * kStepAngle);
+    target_->setPosition(centre.x + static_cast<float>(halfWidth * maths::cos(theta)),
+                         centre.y - static_cast<float>(radius * maths::sin(theta)));
     ++stepCount;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Maths.h"
 #include "shell/DesignSize.h"
 
 using namespace engine;
@@ -41,7 +42,7 @@ constexpr float kAimAbove = 80;       // a ship this far above the plane is one 
 constexpr float kSteadyBonus = 0.25f; // keeping to last frame's choice, so the plane does not dither
 constexpr float kSteadyReach = 20;
 
-float bell(float distance, float reach) { return std::exp(-(distance * distance) / (reach * reach)); }
+float bell(float distance, float reach) { return maths::exp(-(distance * distance) / (reach * reach)); }
 
 // How near one threat comes to the plane on its way from `from` toward `to`.
 float threatDanger(const PilotThreat& t, Vec2 from, Vec2 way, float wayLength)
@@ -128,8 +129,8 @@ Vec2 PilotSteering::choose(const PilotView& view)
         float r = kFingerSpeed * frames;
         for (int i = 0; i < kDirections; ++i) {
             float a = kTwoPi * static_cast<float>(i) / kDirections;
-            Vec2 p(std::clamp(view.plane.x + r * std::cos(a), 0.0f, kDesignWidth),
-                   std::clamp(view.plane.y + r * std::sin(a), 0.0f, kDesignHeight));
+            Vec2 p(std::clamp(view.plane.x + r * maths::cos(a), 0.0f, kDesignWidth),
+                   std::clamp(view.plane.y + r * maths::sin(a), 0.0f, kDesignHeight));
             float cost = costOf(view, p);
             if (cost < bestCost) {
                 bestCost = cost;

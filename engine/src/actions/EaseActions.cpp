@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/Maths.h"
+
 namespace engine {
 
 namespace {
@@ -61,15 +63,15 @@ ENGINE_EASE_CREATE(EaseBackIn)
 ENGINE_EASE_CREATE(EaseBackOut)
 ENGINE_EASE_CREATE(EaseBackInOut)
 
-float EaseIn::ease(float t) const { return std::pow(t, rate_); }
+float EaseIn::ease(float t) const { return maths::pow(t, rate_); }
 
-float EaseOut::ease(float t) const { return std::pow(t, 1.0f / rate_); }
+float EaseOut::ease(float t) const { return maths::pow(t, 1.0f / rate_); }
 
 float EaseInOut::ease(float t) const
 {
     t *= 2;
-    if (t < 1) return 0.5f * std::pow(t, rate_);
-    return 1.0f - 0.5f * std::pow(2.0f - t, rate_);
+    if (t < 1) return 0.5f * maths::pow(t, rate_);
+    return 1.0f - 0.5f * maths::pow(2.0f - t, rate_);
 }
 
 float EaseBackIn::ease(float t) const

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Maths.h"
+
 namespace engine {
 
 float Vec2::length() const { return std::sqrt(x * x + y * y); }
@@ -13,7 +15,7 @@ Vec2 Vec2::normalized() const
     return len > 0 ? Vec2(x / len, y / len) : Vec2();
 }
 
-float Vec2::angle() const { return std::atan2(y, x); }
+float Vec2::angle() const { return maths::atan2(y, x); }
 
 Rect Rect::unionWith(const Rect& r) const
 {
@@ -62,7 +64,7 @@ AffineTransform AffineTransform::scaled(float sx, float sy) const
 
 AffineTransform AffineTransform::rotated(float radians) const
 {
-    float s = std::sin(radians), co = std::cos(radians);
+    float s = maths::sin(radians), co = maths::cos(radians);
     return {a * co + c * s, b * co + d * s, c * co - a * s, d * co - b * s, tx, ty};
 }
 

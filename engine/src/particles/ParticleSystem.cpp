@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Maths.h"
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
 
@@ -271,13 +272,13 @@ void ParticleSystem::initMotion(Particle& p, float dt)
         }
         p.radiansPerSecond = degreesToRadians(spread(settings_.rotatePerSecond, settings_.rotatePerSecondVar));
         // The particle editors put angle 0 on the left of the centre.
-        sincosf(a, &p.outward.y, &p.outward.x);
-        sincosf(p.radiansPerSecond * dt, &p.turnSin, &p.turnCos);
+        maths::sincos(a, &p.outward.y, &p.outward.x);
+        maths::sincos(p.radiansPerSecond * dt, &p.turnSin, &p.turnCos);
         p.pos = Vec2(p.centre.x - p.outward.x * p.radius, p.centre.y - p.outward.y * p.radius);
         return;
     }
     float speed = spread(settings_.speed, settings_.speedVar);
-    p.dir = Vec2(std::cos(a), std::sin(a)) * speed;
+    p.dir = Vec2(maths::cos(a), maths::sin(a)) * speed;
     p.radialAccel = spread(settings_.radialAccel, settings_.radialAccelVar);
     p.tangentialAccel = spread(settings_.tangentialAccel, settings_.tangentialAccelVar);
     if (settings_.rotationIsDir) p.rotation = -radiansToDegrees(p.dir.angle());
@@ -364,7 +365,7 @@ void ParticleSystem::stepRadius(float dt)
     if (dt != turnDt_) {
         for (unsigned i = 0; i < count_; ++i) {
             float sine, cosine;
-            sincosf(at(i, kRadiansPerSecond) * dt, &sine, &cosine);
+            maths::sincos(at(i, kRadiansPerSecond) * dt, &sine, &cosine);
             at(i, kTurnSin) = sine;
             at(i, kTurnCos) = cosine;
         }
@@ -457,7 +458,7 @@ void ParticleSystem::draw(Renderer& renderer)
         const float rotation = g[kRotation][lane];
         float cs = half, sn = 0;
         if (rotation != 0) {
-            sincosf(degreesToRadians(rotation), &sn, &cs);
+            maths::sincos(degreesToRadians(rotation), &sn, &cs);
             cs *= half;
             sn *= half;
         }

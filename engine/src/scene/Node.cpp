@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/Maths.h"
 #include "engine/platform/Touch.h"
 
 namespace engine {
@@ -234,7 +235,7 @@ const AffineTransform& Node::nodeToParentTransform() const
             float radians = -degreesToRadians(rotation_);
             rotationCos_ = 1;
             rotationSin_ = 0;
-            if (rotation_ != 0) sincosf(radians, &rotationSin_, &rotationCos_);
+            if (rotation_ != 0) maths::sincos(radians, &rotationSin_, &rotationCos_);
             rotationDirty_ = false;
         }
         const float c = rotationCos_, s = rotationSin_;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Maths.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -18,7 +19,7 @@ float outOf(float (*in)(float), float t) { return 1 - in(1 - t); }
 float inOutOf(float (*in)(float), float t) { return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; }
 float quadIn(float t) { return t * t; }
 float cubicIn(float t) { return t * t * t; }
-float sineIn(float t) { return 1 - std::cos(t * kPi / 2); }
+float sineIn(float t) { return 1 - maths::cos(t * kPi / 2); }
 
 const std::map<std::string, Easing>& easingNames()
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Maths.h"
 #include "engine/platform/Touch.h"
 
 namespace engine::ui {
@@ -138,7 +139,7 @@ void ScrollView::update(float dt)
     }
     float before = innerY();
     setInnerY(before + velocity_ * dt);
-    velocity_ *= std::pow(kGlideDecayPerSecond, dt);
+    velocity_ *= maths::pow(kGlideDecayPerSecond, dt);
     bool atEnd = innerY() == before || innerY() <= minInnerY() || innerY() >= 0;
     if (atEnd || std::fabs(velocity_) < kMinGlideSpeed) {
         stopGlide();
