@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Maths.h"
+
 namespace engine {
 
 namespace {
@@ -19,8 +21,8 @@ struct Interpolator {
             double at = (p + 1.0) / (Limiter::kBetween + 1); // past the sample before the middle
             for (int k = 0; k < kTaps; ++k) {
                 double x = at + Limiter::kReach - 1 - k; // distance from sample k
-                double sinc = std::sin(kPi * x) / (kPi * x);
-                double window = std::cos(kPi * x / (2 * Limiter::kReach + 1));
+                double sinc = maths::sin(kPi * x) / (kPi * x);
+                double window = maths::cos(kPi * x / (2 * Limiter::kReach + 1));
                 weight[p][k] = static_cast<float>(sinc * window * window);
             }
         }
@@ -33,7 +35,7 @@ Limiter::Limiter(int rate, int channels, float ceiling, double lookaheadSeconds,
     : channels_(std::max(1, channels)),
       lookahead_(std::max(1, static_cast<int>(std::lround(lookaheadSeconds * rate)))),
       ceiling_(ceiling),
-      recover_(static_cast<float>(1.0 - std::exp(-1.0 / (releaseSeconds * rate)))),
+      recover_(static_cast<float>(1.0 - maths::exp(-1.0 / (releaseSeconds * rate)))),
       recent_(static_cast<std::size_t>(kTaps * channels_), 0.0f),
       delayed_(static_cast<std::size_t>(lookahead_ * channels_), 0.0f),
       wanted_(static_cast<std::size_t>(lookahead_), 1.0f),
