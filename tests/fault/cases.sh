@@ -222,13 +222,35 @@ case_screenshot_percent() {
 
 # ---- the save record
 
+# An X server of our own for the window runs; empty DISPLAY when there is none.
+start_xvfb() {
+  display=""
+  command -v Xvfb >/dev/null || return 0
+  Xvfb -displayfd 3 -screen 0 800x900x24 -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
+  xvfb=$!
+  local i
+  for i in $(seq 1 100); do [ -s "$OUT/display" ] && break; sleep 0.1; done
+  [ -s "$OUT/display" ] && display=":$(head -1 "$OUT/display")"
+}
+stop_xvfb() { [ -z "${xvfb:-}" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }; }
+
 case_signals() {
+  # Every polite end (a kill, Ctrl-C, the terminal or session closing) saves
+  # the record and exits 0, headless, drawing nothing, and in a window.
   local mode sig save
-  for mode in --headless --no-render; do
-    for sig in TERM INT; do
+  start_xvfb
+  trap stop_xvfb EXIT
+  for mode in --headless --no-render --window; do
+    for sig in TERM INT HUP; do
       save="$OUT/save$mode-$sig"
       store "$save/save.db" "$record"
-      start_game "$mode" --frames "$forever" --skip-help --save-dir "$save"
+      if [ "$mode" = --window ]; then
+        local driver=x11
+        [ -n "$display" ] || { driver=dummy; echo "no Xvfb: the window runs use SDL's dummy display"; }
+        DISPLAY="$display" SDL_VIDEODRIVER="$driver" start_game --frames "$forever" --skip-help --save-dir "$save"
+      else
+        start_game "$mode" --frames "$forever" --skip-help --save-dir "$save"
+      fi
       wait_for_store
       sleep 0.3
       kill -"$sig" "$pid"
