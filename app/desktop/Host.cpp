@@ -19,6 +19,7 @@
 #include "battle/GameLayer.h"
 #include "effects/SoundManger.h"
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
@@ -50,6 +51,15 @@ constexpr double kLongestFrame = 0.1;
 constexpr double kHeadlessFrame = 1.0 / 60;
 // Where the save store keeps the record.
 constexpr const char* kArchiveKey = "gameArchive";
+
+// The pictures without which no screen or battle can be shown: a resource
+// folder that lacks one is refused at start. (Other files are reported when
+// a screen reads them, and the game plays on without them.)
+const char* const kNeededArt[] = {
+    "loading/load1.jpg",    "menu/menu0.png",    "gameIng/gameIng0.png",    "game/play0.png",
+    "game/play1.png",       "game/play2.png",    "enemy/enemyList.png",     "bullet/gameBullet00.png",
+    "bullet/gameBullet01.jpg", "map/m0.jpg",
+};
 
 bool isDirectory(const std::string& path)
 {
@@ -133,6 +143,7 @@ bool Host::prepare()
         exitCode_ = 1;
         return false;
     }
+    if (!hasNeededArt()) return false;
     if (!opt_.replayFile.empty() && !loadReplay()) return false;
     std::string error;
     if (!opt_.inputFile.empty() && !readTouchScript(opt_.inputFile, script_, error)) {
@@ -157,6 +168,21 @@ bool Host::prepare()
     if (!opt_.recordFile.empty() && !startRecording()) return false;
     installClock();
     return true;
+}
+
+bool Host::hasNeededArt()
+{
+    std::string missing;
+    for (const char* name : kNeededArt) {
+        struct stat st {};
+        if (::stat((resources_ + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+    }
+    if (missing.empty()) return true;
+    std::fprintf(stderr, "wingstorm: the resource folder \"%s\" lacks art the game needs: %s (build the game again, "
+                 "or pass --resources DIR)\n", resources_.c_str(), missing.c_str());
+    exitCode_ = 1;
+    return false;
 }
 
 std::vector<std::string> Host::screenshotNames() const
@@ -409,6 +435,7 @@ int Host::shutDown()
     if (stopRequested()) std::fprintf(stderr, "wingstorm: %s, saving and leaving\n", stopSignalName());
     if (app_) app_->applicationWillTerminate();
     if (!recording_.finish(frame_)) reportFailedRecording();
+    logRepeatCounts();
     publicres::setLocalTimeSource({});
     Director& director = Director::getInstance();
     director.reset();

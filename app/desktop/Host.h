@@ -53,6 +53,7 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
+    bool hasNeededArt();
     bool refuseOutputsOverInputs();
     std::vector<std::string> screenshotNames() const;
     bool loadReplay();
