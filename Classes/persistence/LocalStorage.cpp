@@ -78,7 +78,10 @@ bool prepare(const char* sql, sqlite3_stmt** stmt)
 bool ready(const char* sql, sqlite3_stmt** stmt)
 {
     if (!db) return false;
-    if (!tableReady) tableReady = createTable();
+    if (!tableReady) {
+        tableReady = createTable();
+        if (tableReady) rememberIdentity();
+    }
     return tableReady && prepare(sql, stmt);
 }
 
@@ -137,8 +140,10 @@ void reopenMovedDatabase()
     rememberIdentity();
     if (recreationReported) return;
     recreationReported = true;
+    std::string what = keptAs.empty() ? "removed or replaced"
+                                      : "replaced by a file that is no database (kept as " + keptAs + ")";
     engine::log("LocalStorage: %s was %s while the game ran; the record is saved in a new database there",
-                storePath.c_str(), keptAs.empty() ? "removed or replaced" : ("replaced by a file that is no database (kept as " + keptAs + ")").c_str());
+                storePath.c_str(), what.c_str());
 }
 
 } // namespace

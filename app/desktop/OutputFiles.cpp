@@ -48,7 +48,10 @@ size_t SDLCALL sinkWrite(SDL_RWops* context, const void* data, size_t size, size
     return count;
 }
 
-Sint64 SDLCALL sinkSize(SDL_RWops* context) { return static_cast<Sint64>(static_cast<ByteSink*>(context->hidden.unknown.data1)->bytes.size()); }
+Sint64 SDLCALL sinkSize(SDL_RWops* context)
+{
+    return static_cast<Sint64>(static_cast<ByteSink*>(context->hidden.unknown.data1)->bytes.size());
+}
 
 Sint64 SDLCALL sinkSeek(SDL_RWops* context, Sint64 offset, int whence)
 {
