@@ -441,6 +441,8 @@ void GameLayer::simpleDPadTouch(int command)
         pauseSprite(false);
         break;
     case hudCommand::kQuit:
+        // A second tap on the way out (before the screen switches) leaves no second score.
+        if (scoreRecorded) break;
         recordScore();
         comeToMenu();
         break;

@@ -343,6 +343,7 @@ private:
     int powerLevel = 0;
     int score = 0;
     bool recordShown = false;
+    bool scoreRecorded = false; // this battle's score is among the best ones
     bool formationPending = false;
     int waveLeft = 100;
     float sparkTime = 0, puffTime = 0, flashTime = 0, beamSparkTime = 0;

@@ -192,6 +192,9 @@ void GameLayer::butnRateCallBack(Node* widget)
 // The battle's score among the best ones, saved at once.
 void GameLayer::recordScore()
 {
+    // Once a battle, whichever way out comes first.
+    if (scoreRecorded) return;
+    scoreRecorded = true;
     UserInfo* user = UserInfo::shareUserInfo();
     user->updateScore(score);
     user->saveUserInfo();

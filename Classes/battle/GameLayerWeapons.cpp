@@ -28,7 +28,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kMaxPower = 7;
 constexpr float kLockHitInterval = 0.05f;
 constexpr float kWingInterval = 1.0f;
 constexpr float kSlaySeconds = 4.0f;

@@ -58,7 +58,7 @@ bool Formation::beginWave(BulletDelegate* battle, int kind, float life, float da
     std::snprintf(name, sizeof name, kShipFrame, kind);
     frameName = name;
     if (!SpriteFrameCache::getInstance().hasSpriteFrame(frameName)) {
-        log("Formation: no ship art \"%s\" for ship kind %d; no wave", name, kind);
+        logOnce(frameName, "Formation: no ship art \"%s\" for ship kind %d; no wave", name, kind);
         return false;
     }
     return true;

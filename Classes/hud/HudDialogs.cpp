@@ -192,14 +192,14 @@ ui::Widget* HudLayer::buildBsPanel(bool notice)
     listen(panel, kBsDeclineTag, &HudLayer::bsCallBack);
     listen(panel, kBsBuyTag, &HudLayer::bsCallBack);
     if (!notice) return panel;
-    // The same dialog restyled: a title and text about the coins, one "OK".
+    // The same dialog restyled: a title and text about the coins, "OK" on the
+    // buy button; either button leads back to the offer.
     if (auto* ok = dynamic_cast<ui::Button*>(ui::helper::seekWidgetByTag(panel, kBsBuyTag)))
         ok->loadTextures("bs_sure.png", "bs_sureed.png", "");
     if (auto* title = dynamic_cast<ui::ImageView*>(ui::helper::seekWidgetByTag(panel, kBsTitleTag)))
         title->loadTexture("no_menoy_title.png");
     if (auto* body = dynamic_cast<ui::ImageView*>(ui::helper::seekWidgetByTag(panel, kBsBodyTag)))
         body->loadTexture("no_menoy_text.png");
-    if (ui::Widget* decline = ui::helper::seekWidgetByTag(panel, kBsDeclineTag)) decline->setVisible(false);
     if (ui::Widget* price = ui::helper::seekWidgetByName(panel, "price")) price->setVisible(false);
     return panel;
 }

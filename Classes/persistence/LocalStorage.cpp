@@ -1,6 +1,9 @@
 #include "persistence/LocalStorage.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -27,6 +30,30 @@ int busyTimeoutMs = LocalStorage::kBusyTimeoutMs;
 std::string lastText;
 LocalStorage::ReadResult lastRead = LocalStorage::ReadResult::Absent;
 LocalStorage* instance = nullptr;
+// The file the connection has open, known once the table is in it: a save
+// that finds another file (or none) at the path knows its own was removed.
+std::string storePath;
+bool identityKnown = false;
+dev_t storeDevice = 0;
+ino_t storeInode = 0;
+bool recreationReported = false;
+
+std::string databasePath() { return engine::FileUtils::getInstance().getWritablePath() + "save.db"; }
+
+void rememberIdentity()
+{
+    struct stat st {};
+    identityKnown = tableReady && ::stat(storePath.c_str(), &st) == 0;
+    storeDevice = st.st_dev;
+    storeInode = st.st_ino;
+}
+
+bool fileIsGoneOrAnother()
+{
+    if (!identityKnown) return false;
+    struct stat st {};
+    return ::stat(storePath.c_str(), &st) != 0 || st.st_dev != storeDevice || st.st_ino != storeInode;
+}
 
 bool createTable()
 {
@@ -51,7 +78,10 @@ bool prepare(const char* sql, sqlite3_stmt** stmt)
 bool ready(const char* sql, sqlite3_stmt** stmt)
 {
     if (!db) return false;
-    if (!tableReady) tableReady = createTable();
+    if (!tableReady) {
+        tableReady = createTable();
+        if (tableReady) rememberIdentity();
+    }
     return tableReady && prepare(sql, stmt);
 }
 
@@ -70,6 +100,52 @@ bool runOnce(sqlite3_stmt* stmt)
     return step == SQLITE_DONE;
 }
 
+void closeConnection()
+{
+    sqlite3_finalize(readStmt);
+    sqlite3_finalize(writeStmt);
+    sqlite3_finalize(deleteStmt);
+    readStmt = writeStmt = deleteStmt = nullptr;
+    sqlite3_close(db);
+    db = nullptr;
+    tableReady = false;
+}
+
+bool openConnection()
+{
+    int ret = sqlite3_open(storePath.c_str(), &db);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    tableReady = ret == SQLITE_OK && createTable();
+    return tableReady;
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The database was deleted or replaced under the running game: the record
+// goes into a new database at the same path. A file that is no database in
+// its place is kept beside it rather than overwritten.
+void reopenMovedDatabase()
+{
+    closeConnection();
+    std::string keptAs;
+    if (!openConnection() && fileExists(storePath)) {
+        closeConnection();
+        keptAs = storePath + ".unreadable";
+        if (std::rename(storePath.c_str(), keptAs.c_str()) == 0) openConnection();
+    }
+    rememberIdentity();
+    if (recreationReported) return;
+    recreationReported = true;
+    std::string what = keptAs.empty() ? "removed or replaced"
+                                      : "replaced by a file that is no database (kept as " + keptAs + ")";
+    engine::log("LocalStorage: %s was %s while the game ran; the record is saved in a new database there",
+                storePath.c_str(), what.c_str());
+}
+
 } // namespace
 
 LocalStorage* LocalStorage::shareLS()
@@ -81,8 +157,8 @@ LocalStorage* LocalStorage::shareLS()
 void LocalStorage::localStorageInit()
 {
     if (opened) return;
-    std::string path = engine::FileUtils::getInstance().getWritablePath() + "save.db";
-    int ret = sqlite3_open(path.c_str(), &db);
+    storePath = databasePath();
+    int ret = sqlite3_open(storePath.c_str(), &db);
     if (ret != SQLITE_OK) engine::log("error:%s", sqlite3_errmsg(db));
     sqlite3_busy_timeout(db, busyTimeoutMs);
 
@@ -94,6 +170,7 @@ void LocalStorage::localStorageInit()
     bool prepared = tableReady && prepare(kReadSql, &readStmt) && prepare(kWriteSql, &writeStmt) &&
                     prepare(kDeleteSql, &deleteStmt);
     if (ret != SQLITE_OK || !prepared) engine::log("Error initializing DB");
+    rememberIdentity();
 
     // Marked open even after a failure: the connection is not opened again.
     opened = true;
@@ -121,6 +198,7 @@ LocalStorage::ReadResult LocalStorage::lastReadResult() const { return lastRead;
 
 bool LocalStorage::localStorageSetItem(const char* key, const char* value)
 {
+    if (fileIsGoneOrAnother()) reopenMovedDatabase();
     bool ok = ready(kWriteSql, &writeStmt) && bindText(writeStmt, 1, key) && bindText(writeStmt, 2, value) &&
               runOnce(writeStmt);
     if (!ok) engine::log("Error in localStorage.setItem()");
@@ -129,20 +207,17 @@ bool LocalStorage::localStorageSetItem(const char* key, const char* value)
 
 void LocalStorage::localStorageRemoveItem(const char* key)
 {
+    if (fileIsGoneOrAnother()) reopenMovedDatabase();
     bool ok = ready(kDeleteSql, &deleteStmt) && bindText(deleteStmt, 1, key) && runOnce(deleteStmt);
     if (!ok) engine::log("Error in localStorage.removeItem()");
 }
 
 void LocalStorage::localStorageFree()
 {
-    sqlite3_finalize(readStmt);
-    sqlite3_finalize(writeStmt);
-    sqlite3_finalize(deleteStmt);
-    readStmt = writeStmt = deleteStmt = nullptr;
-    sqlite3_close(db);
-    db = nullptr;
+    closeConnection();
     opened = false;
-    tableReady = false;
+    identityKnown = false;
+    recreationReported = false;
     lastRead = ReadResult::Absent;
     // The caller's pointer dies here; nothing of this object is touched after.
     LocalStorage* self = instance;

@@ -1,5 +1,8 @@
 #include "BattleTrace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "battle/GameLayer.h"
 #include "enemies/BossRobot.h"
 #include "engine/app/Director.h"
@@ -14,6 +17,7 @@ using namespace engine;
 
 bool BattleTrace::open(const std::string& path)
 {
+    path_ = path;
     file_ = std::fopen(path.c_str(), "w");
     return file_ != nullptr;
 }
@@ -23,9 +27,9 @@ BattleTrace::~BattleTrace()
     if (file_) std::fclose(file_);
 }
 
-void BattleTrace::write(long frame)
+bool BattleTrace::write(long frame)
 {
-    if (!file_) return;
+    if (!file_ || !error_.empty()) return error_.empty();
     Scene* running = Director::getInstance().getRunningScene();
     // A battle is reported from the frame its layer enters the stage, also
     // while the screen still fades into it.
@@ -40,7 +44,9 @@ void BattleTrace::write(long frame)
         std::fprintf(file_, ",\"page\":\"%s\",\"coins\":%d", menu->getPageName(), UserInfo::shareUserInfo()->money);
     }
     std::fputs("}\n", file_);
-    std::fflush(file_);
+    // Any failed write of the line leaves the stream's error flag set.
+    if (std::fflush(file_) != 0 || std::ferror(file_)) error_ = path_ + " cannot be written (" + std::strerror(errno) + ")";
+    return error_.empty();
 }
 
 void BattleTrace::writeBattle(GameLayer& layer)

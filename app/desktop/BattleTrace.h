@@ -12,8 +12,11 @@ public:
     /// Opens the trace file; false if it cannot be written.
     bool open(const std::string& path);
     ~BattleTrace();
-    /// Appends the line for `frame`.
-    void write(long frame);
+    /// Appends the line for `frame`; false once a write failed (a full disk):
+    /// later lines are not written.
+    bool write(long frame);
+    /// What went wrong, naming the file; empty while every write went through.
+    const std::string& error() const { return error_; }
 
 private:
     void writeBattle(GameLayer& layer);
@@ -22,4 +25,6 @@ private:
     void writeHitEffects(GameLayer& layer);
 
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string error_;
 };

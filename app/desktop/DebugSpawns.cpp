@@ -41,7 +41,7 @@ bool parsePatterns(const std::string& item, std::size_t& pos, std::vector<int>& 
 {
     do {
         long p = 0;
-        if (!readNumber(item, pos, p) || p >= kPatternCodes) return false;
+        if (!readNumber(item, pos, p) || p >= kPatternCodes || out.size() >= kMaxSpawnPatterns) return false;
         out.push_back(static_cast<int>(p));
     } while (expect(item, pos, '.'));
     return true;
@@ -79,10 +79,14 @@ bool parseSpawnList(const std::string& text, std::vector<SpawnEntry>& out, std::
     std::string item;
     std::vector<SpawnEntry> list;
     while (std::getline(in, item, ',')) {
+        if (list.size() >= kMaxSpawnEntries) {
+            error = "more than " + std::to_string(kMaxSpawnEntries) + " spawn entries";
+            return false;
+        }
         SpawnEntry e;
         if (!parseEntry(item, e)) {
             error = "\"" + item + "\" is no spawn entry (e<type 1..4>t<size 1..3>@FRAME, b<type>t<size>:P.P@FRAME " +
-                    "with patterns 0..17, or f<kind 0..13>@FRAME)";
+                    "with up to " + std::to_string(kMaxSpawnPatterns) + " patterns 0..17, or f<kind 0..13>@FRAME)";
             return false;
         }
         list.push_back(e);

@@ -20,13 +20,20 @@ struct SpawnEntry {
     long frame = 0;
 };
 
-/// Reads a spawn list; false with `error` naming the entry that is wrong.
+/// What a spawn list may hold: every entry placed is a ship or wave the battle
+/// then runs each frame, so a list past these is refused.
+constexpr std::size_t kMaxSpawnEntries = 256;
+constexpr std::size_t kMaxSpawnPatterns = 32; // fire patterns of one b entry
+
+/// Reads a spawn list; false with `error` naming the entry that is wrong, or
+/// the limit the list passes.
 bool parseSpawnList(const std::string& text, std::vector<SpawnEntry>& out, std::string& error);
 
 class GameLayer;
 
-// Feeds the entries to the battle as its frames pass; a new battle (play
-// again) starts the list over.
+// Feeds the entries to the battle as its frames pass, in frame order, so a
+// frame's work is only the entries due in it; a new battle (play again)
+// starts the list over.
 class SpawnSchedule {
 public:
     void setEntries(std::vector<SpawnEntry> entries);

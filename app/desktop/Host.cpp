@@ -14,11 +14,13 @@
 
 #include "BuildVersion.h"
 #include "ResourceFolder.h"
+#include "OutputFiles.h"
 #include "Signals.h"
 #include "Window.h"
 #include "battle/GameLayer.h"
 #include "effects/SoundManger.h"
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
@@ -50,6 +52,15 @@ constexpr double kLongestFrame = 0.1;
 constexpr double kHeadlessFrame = 1.0 / 60;
 // Where the save store keeps the record.
 constexpr const char* kArchiveKey = "gameArchive";
+
+// The pictures without which no screen or battle can be shown: a resource
+// folder that lacks one is refused at start. (Other files are reported when
+// a screen reads them, and the game plays on without them.)
+const char* const kNeededArt[] = {
+    "loading/load1.jpg",    "menu/menu0.png",    "gameIng/gameIng0.png",    "game/play0.png",
+    "game/play1.png",       "game/play2.png",    "enemy/enemyList.png",     "bullet/gameBullet00.png",
+    "bullet/gameBullet01.jpg", "map/m0.jpg",
+};
 
 bool isDirectory(const std::string& path)
 {
@@ -122,6 +133,7 @@ bool Host::prepare()
         exitCode_ = 1;
         return false;
     }
+    if (!hasNeededArt()) return false;
     if (!opt_.replayFile.empty() && !loadReplay()) return false;
     std::string error;
     if (!opt_.inputFile.empty() && !readTouchScript(opt_.inputFile, script_, error)) {
@@ -129,6 +141,9 @@ bool Host::prepare()
         exitCode_ = 2;
         return false;
     }
+    // A replay without --save-dir plays into a fresh folder of its own, which no output can name.
+    if (!opt_.saveDir.empty()) FileUtils::getInstance().setWritablePath(opt_.saveDir);
+    if (!refuseOutputsOverInputs()) return false;
     if (!opt_.traceFile.empty() && !trace_.open(opt_.traceFile)) {
         std::fprintf(stderr, "wingstorm: cannot write trace file %s\n", opt_.traceFile.c_str());
         exitCode_ = 2;
@@ -136,14 +151,61 @@ bool Host::prepare()
     }
     installStopSignals();
     FileUtils::getInstance().setResourceRoot(resources_);
-    if (!opt_.saveDir.empty()) FileUtils::getInstance().setWritablePath(opt_.saveDir);
-    else if (replay_) useTemporarySaveDir();
+    if (opt_.saveDir.empty() && replay_) useTemporarySaveDir();
     if (replay_) installReplaySave();
     seed_ = opt_.seed >= 0 ? opt_.seed : static_cast<long>(std::time(nullptr));
     seedRandom(seed_);
     if (!opt_.recordFile.empty() && !startRecording()) return false;
     installClock();
     return true;
+}
+
+bool Host::hasNeededArt()
+{
+    std::string missing;
+    for (const char* name : kNeededArt) {
+        struct stat st {};
+        if (::stat((resources_ + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+    }
+    if (missing.empty()) return true;
+    std::fprintf(stderr, "wingstorm: the resource folder \"%s\" lacks art the game needs: %s (build the game again, "
+                 "or pass --resources DIR)\n", resources_.c_str(), missing.c_str());
+    exitCode_ = 1;
+    return false;
+}
+
+std::vector<std::string> Host::screenshotNames() const
+{
+    std::vector<std::string> names;
+    if (opt_.screenshot.empty()) return names;
+    if (opt_.screenshotAt.empty() && opt_.frames > 0) names.push_back(screenshotName(opt_.screenshot, opt_.frames - 1));
+    for (long frame : opt_.screenshotAt) names.push_back(screenshotName(opt_.screenshot, frame));
+    return names;
+}
+
+bool Host::refuseOutputsOverInputs()
+{
+    std::vector<NamedFile> outputs, inputs;
+    if (!opt_.recordFile.empty()) {
+        outputs.push_back({"--record", opt_.recordFile});
+        outputs.push_back({"--record", ReplayWriter::partialName(opt_.recordFile)});
+    }
+    if (!opt_.traceFile.empty()) outputs.push_back({"--trace", opt_.traceFile});
+    for (const std::string& name : screenshotNames()) outputs.push_back({"--screenshot", name});
+    if (outputs.empty()) return true;
+    if (!opt_.replayFile.empty()) inputs.push_back({"the --replay file", opt_.replayFile});
+    if (!opt_.inputFile.empty()) inputs.push_back({"the --input script", opt_.inputFile});
+    if (!opt_.saveDir.empty() || !replay_) {
+        std::string store = FileUtils::getInstance().getWritablePath() + "save.db";
+        inputs.push_back({"the save database", store});
+        inputs.push_back({"the save database's journal", store + "-journal"});
+    }
+    std::string clash = outputClash(outputs, inputs, resources_);
+    if (clash.empty()) return true;
+    std::fprintf(stderr, "wingstorm: %s\n", clash.c_str());
+    exitCode_ = 2;
+    return false;
 }
 
 bool Host::loadReplay()
@@ -173,6 +235,9 @@ bool Host::loadReplay()
     }
     opt_.seed = file.seed;
     if (opt_.frames < 0) opt_.frames = file.endFrame;
+    if (file.cutLine)
+        std::fprintf(stderr, "wingstorm: %s ends inside a line (the recording was cut short); that line is left out\n",
+                     opt_.replayFile.c_str());
     if (file.endFrame < 0)
         std::fprintf(stderr, "wingstorm: %s has no end line (the recording did not finish); it plays on past its last event\n",
                      opt_.replayFile.c_str());
@@ -214,7 +279,7 @@ void Host::installReplaySave()
 bool Host::startRecording()
 {
     if (!recording_.create(opt_.recordFile)) {
-        std::fprintf(stderr, "wingstorm: --record: cannot write %s\n", opt_.recordFile.c_str());
+        std::fprintf(stderr, "wingstorm: --record: %s\n", recording_.error().c_str());
         exitCode_ = 2;
         return false;
     }
@@ -344,8 +409,14 @@ void Host::runFrame()
     stats_.add(director.lastUpdateSeconds(), director.lastDrawSeconds(), renderer_->lastFrameStats().drawCalls,
                renderer_->lastFrameStats().quads);
 
-    if (capture) writeScreenshot(pixels, cw, ch);
+    if (capture) {
+        // A frame the game did not draw (it is in the background) left the
+        // request standing; the picture is gone once this frame ends.
+        director.captureNextFrame(nullptr, nullptr, nullptr);
+        writeScreenshot(pixels, cw, ch);
+    }
     if (!opt_.traceFile.empty() && frame_ % opt_.traceEvery == 0) trace_.write(frame_);
+    stopOnFailedOutput();
     paceFrame();
     ++frame_;
 }
@@ -354,7 +425,8 @@ int Host::shutDown()
 {
     if (stopRequested()) std::fprintf(stderr, "wingstorm: %s, saving and leaving\n", stopSignalName());
     if (app_) app_->applicationWillTerminate();
-    recording_.finish(frame_);
+    if (!recording_.finish(frame_)) reportFailedRecording();
+    logRepeatCounts();
     publicres::setLocalTimeSource({});
     Director& director = Director::getInstance();
     director.reset();
@@ -441,16 +513,53 @@ bool Host::captureThisFrame() const
     return std::find(opt_.screenshotAt.begin(), opt_.screenshotAt.end(), frame_) != opt_.screenshotAt.end();
 }
 
-void Host::writeScreenshot(const std::vector<uint8_t>& pixels, int width, int height)
+void Host::writeScreenshot(std::vector<uint8_t>& pixels, int width, int height)
 {
     std::string name = screenshotName(opt_.screenshot, frame_);
-    if (!pixels.empty() && savePng(name, pixels, width, height)) {
-        std::printf("screenshot: %s\n", name.c_str());
+    if (opt_.noRender) {
+        std::fprintf(stderr, "wingstorm: no screenshot for frame %ld (--no-render draws nothing)\n", frame_);
+        exitCode_ = 1;
         return;
     }
-    std::fprintf(stderr, "wingstorm: no screenshot for frame %ld (%s)\n", frame_,
-                 opt_.noRender ? "--no-render draws nothing" : "could not write it");
+    // In the background the game draws nothing: the offscreen picture still
+    // holds the last frame it drew; a window's does not.
+    if (pixels.empty() && !windowed_ && !backend_->readPixels(pixels, width, height)) pixels.clear();
+    if (pixels.empty()) {
+        std::printf("screenshot: none for frame %ld: the game drew nothing in it (it is in the background)\n", frame_);
+        return;
+    }
+    std::string error;
+    if (!writePngFile(name, pixels, width, height, error)) {
+        std::fprintf(stderr, "wingstorm: --screenshot: %s: %s\n", name.c_str(), error.c_str());
+        exitCode_ = 1;
+        return;
+    }
+    std::printf("screenshot: %s\n", name.c_str());
+}
+
+void Host::stopOnFailedOutput()
+{
+    if (outputFailed_) return;
+    if (recording_.failed()) {
+        reportFailedRecording();
+    } else if (!trace_.error().empty()) {
+        std::fprintf(stderr, "wingstorm: --trace: %s; the trace stops at frame %ld and so does the run\n",
+                     trace_.error().c_str(), frame_);
+        outputFailed_ = true;
+    }
+    if (!outputFailed_) return;
     exitCode_ = 1;
+    quit_ = true;
+}
+
+void Host::reportFailedRecording()
+{
+    if (outputFailed_ && recordingReported_) return;
+    recordingReported_ = outputFailed_ = true;
+    exitCode_ = 1;
+    quit_ = true;
+    std::fprintf(stderr, "wingstorm: --record: %s; the recording is incomplete and the run ends here\n",
+                 recording_.error().c_str());
 }
 
 float Host::nextFrameTime()

@@ -53,6 +53,9 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
+    bool hasNeededArt();
+    bool refuseOutputsOverInputs();
+    std::vector<std::string> screenshotNames() const;
     bool loadReplay();
     void useTemporarySaveDir();
     void installReplaySave();
@@ -64,7 +67,9 @@ private:
     void requestBattleOnceMenuShows();
     void applyStartPower();
     bool captureThisFrame() const;
-    void writeScreenshot(const std::vector<uint8_t>& pixels, int width, int height);
+    void writeScreenshot(std::vector<uint8_t>& pixels, int width, int height);
+    void stopOnFailedOutput();
+    void reportFailedRecording();
     float nextFrameTime();
     void removeTemporarySave();
     void paceFrame();
@@ -105,6 +110,8 @@ private:
     Uint64 lastCounter_ = 0;
     Uint64 nextBeat_ = 0; // when the next frame is due in a window
     int exitCode_ = 0;
+    bool outputFailed_ = false;      // a recording or trace could not be written; the run ends
+    bool recordingReported_ = false;
 };
 
 /// The screenshot file for a frame: each "%d" in the pattern becomes the

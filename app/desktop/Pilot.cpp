@@ -363,7 +363,7 @@ void Pilot::offer()
         press(tag::kBuy);
         return;
     }
-    // The notice shows only its "OK", which leads back to the offer.
+    // On the offer "no thanks" closes it; on the notice both buttons lead back to the offer.
     if (sight_.button(tag::kDecline)) press(tag::kDecline);
     else press(tag::kBuy);
 }

@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "TextLines.h"
 
 namespace {
 
 const char* const kMagic = "wingstorm-replay";
+// The save line's word for a session that started without a save record.
+const char* const kNoSave = "none";
 constexpr long kMaxFrame = 1000000000L;
 
 bool toLong(const std::string& s, long lo, long hi, long& out)
@@ -113,7 +116,7 @@ struct Reader {
         if (!inEvents && word == "save") {
             std::string v;
             in >> v;
-            out.hasSave = v != "none";
+            out.hasSave = v != kNoSave;
             if (out.hasSave && !unescapeSaveText(v, out.save)) return "the save text has a broken %XX escape";
             return "";
         }
@@ -141,27 +144,46 @@ int hexDigit(char c)
     return -1;
 }
 
+// A record's text as the save line holds it: escaped, and never the word that
+// means "no record" (a record that is that word has its first letter escaped).
+std::string savedText(const std::string& text)
+{
+    std::string escaped = escapeSaveText(text);
+    return escaped == kNoSave ? hex2(static_cast<unsigned char>(escaped[0])) + escaped.substr(1) : escaped;
+}
+
 } // namespace
 
 bool readReplay(const std::string& path, ReplayFile& out, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "--replay: cannot read " + path;
+    TextLines in(path, {ReplayFile::kMaxBytes, ReplayFile::kMaxLine});
+    if (!in.isOpen()) {
+        error = "--replay: " + in.error();
         return false;
     }
     ReplayFile file;
     Reader reader{file};
     std::string line;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (in.next(line)) {
         std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
+        // A recording cut short (a full disk, a kill) may end inside a line:
+        // that half line is no event, and the end line is missing anyway.
+        if (in.lastLineUnfinished() && reader.sawMagic && file.endFrame < 0 && line.compare(first, 3, "end") != 0) {
+            file.cutLine = true;
+            break;
+        }
         std::string wrong = reader.read(line.substr(first));
+        if (wrong.empty() && file.entries.size() > ReplayFile::kMaxEvents)
+            wrong = "more than " + std::to_string(ReplayFile::kMaxEvents) + " events";
         if (!wrong.empty()) {
-            error = "--replay: " + path + ":" + std::to_string(lineNo) + ": " + wrong;
+            error = "--replay: " + path + ":" + std::to_string(in.lineNumber()) + ": " + wrong;
             return false;
         }
+    }
+    if (!in.error().empty()) {
+        error = "--replay: " + path + " " + in.error();
+        return false;
     }
     if (!reader.sawMagic || file.build.empty()) {
         error = "--replay: " + path + " is not a Wingstorm replay (no header with the build)";
@@ -178,7 +200,7 @@ std::string replayHeaderText(const ReplayFile& f)
     out += "seed " + std::to_string(f.seed) + "\n";
     for (const auto& option : f.options)
         out += "option " + option.first + (option.second.empty() ? "" : " " + option.second) + "\n";
-    out += "save " + (f.hasSave ? escapeSaveText(f.save) : std::string("none")) + "\n";
+    out += "save " + (f.hasSave ? savedText(f.save) : std::string(kNoSave)) + "\n";
     out += "# FRAME EVENT: down|move|up X Y, key SCANCODE down|up|repeat, pad-axis PAD AXIS VALUE,\n"
            "# pad-button PAD BUTTON down|up, pad-removed PAD, background, foreground,\n"
            "# frame-time SECONDS, clock YYYY-MM-DD\n";

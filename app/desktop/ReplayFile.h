@@ -29,6 +29,10 @@ struct ReplayEntry {
 struct ReplayFile {
     /// The format this build writes and reads.
     static constexpr int kFormat = 1;
+    /// What a replay may hold: more is refused, so a wrong file cannot fill the memory.
+    static constexpr std::size_t kMaxEvents = 1000000;
+    static constexpr std::size_t kMaxLine = 65536;
+    static constexpr long long kMaxBytes = 64LL * 1024 * 1024;
 
     std::string build;
     long seed = 0;
@@ -37,9 +41,11 @@ struct ReplayFile {
     std::string save;
     std::vector<ReplayEntry> entries; // by frame, in the order they happened
     long endFrame = -1;               // -1: the file has no end line (the run did not finish)
+    bool cutLine = false;             // the file ended inside an event line, which was left out
 };
 
-/// Reads a replay file; false with `error` naming the file and line that is wrong.
+/// Reads a replay file; false with `error` naming the file and line that is wrong,
+/// or the limit it passes.
 bool readReplay(const std::string& path, ReplayFile& out, std::string& error);
 /// The header lines, up to and with the save line.
 std::string replayHeaderText(const ReplayFile& file);

@@ -12,5 +12,11 @@ struct ScriptedTouch {
     engine::Vec2 point;
 };
 
-/// Reads a script; false with `error` naming the file and line on a bad line.
+/// What a script may hold: more is refused, so a wrong file cannot fill the memory.
+constexpr long kMaxScriptedTouches = 1000000;
+constexpr std::size_t kMaxScriptLine = 4096;
+constexpr long long kMaxScriptBytes = 64LL * 1024 * 1024;
+
+/// Reads a script; false with `error` naming the file and line on a bad line,
+/// or saying which limit it passes or why it cannot be read (a folder, say).
 bool readTouchScript(const std::string& path, std::vector<ScriptedTouch>& out, std::string& error);

@@ -1,6 +1,7 @@
 #include "Signals.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace {
 volatile std::sig_atomic_t received = 0;
@@ -16,8 +17,9 @@ void installStopSignals()
     // Restart interrupted calls (a save may be waiting on the disk); the
     // handler goes after its first use, so a second signal is not caught.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // Every signal that asks a process politely to end: a kill, Ctrl-C, and
+    // the terminal or session closing under the game.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 bool stopRequested() { return received != 0; }
@@ -26,5 +28,6 @@ const char* stopSignalName()
 {
     if (received == SIGTERM) return "SIGTERM";
     if (received == SIGINT) return "SIGINT";
+    if (received == SIGHUP) return "SIGHUP";
     return "";
 }

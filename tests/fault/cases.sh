@@ -94,7 +94,7 @@ replace() {
 }
 half_of() { head -c "$(($(stat -L -c %s "$1") / 2))" "$1"; }
 
-stored() { sqlite3 "$1" "SELECT value FROM data WHERE key='gameArchive';"; }
+stored() { sqlite3 "$1" "SELECT value FROM data WHERE key='gameArchive';" 2>&1 || true; }
 store() {
   mkdir -p "$(dirname "$1")"
   sqlite3 "$1" "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);
@@ -222,13 +222,35 @@ case_screenshot_percent() {
 
 # ---- the save record
 
+# An X server of our own for the window runs; empty DISPLAY when there is none.
+start_xvfb() {
+  display=""
+  command -v Xvfb >/dev/null || return 0
+  Xvfb -displayfd 3 -screen 0 800x900x24 -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
+  xvfb=$!
+  local i
+  for i in $(seq 1 100); do [ -s "$OUT/display" ] && break; sleep 0.1; done
+  [ -s "$OUT/display" ] && display=":$(head -1 "$OUT/display")"
+}
+stop_xvfb() { [ -z "${xvfb:-}" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }; }
+
 case_signals() {
+  # Every polite end (a kill, Ctrl-C, the terminal or session closing) saves
+  # the record and exits 0, headless, drawing nothing, and in a window.
   local mode sig save
-  for mode in --headless --no-render; do
-    for sig in TERM INT; do
+  start_xvfb
+  trap stop_xvfb EXIT
+  for mode in --headless --no-render --window; do
+    for sig in TERM INT HUP; do
       save="$OUT/save$mode-$sig"
       store "$save/save.db" "$record"
-      start_game "$mode" --frames "$forever" --skip-help --save-dir "$save"
+      if [ "$mode" = --window ]; then
+        local driver=x11
+        [ -n "$display" ] || { driver=dummy; echo "no Xvfb: the window runs use SDL's dummy display"; }
+        DISPLAY="$display" SDL_VIDEODRIVER="$driver" start_game --frames "$forever" --skip-help --save-dir "$save"
+      else
+        start_game "$mode" --frames "$forever" --skip-help --save-dir "$save"
+      fi
       wait_for_store
       sleep 0.3
       kill -"$sig" "$pid"
@@ -373,6 +395,190 @@ case_kill_during_exit_save() {
     fi
   done
   echo "kill -9 around the exit save: $runs runs, $saved saved the new record, $kept kept the old one"
+}
+
+# ---- outputs and inputs
+
+case_outputs_over_inputs() {
+  # An output naming the save database or a file this run reads, by any
+  # name, is refused before anything is written; nothing it names changes.
+  local save="$OUT/save" out args
+  store "$save/save.db" "$record"
+  cp "$save/save.db" "$OUT/db-before"
+  printf '10 down 240 400\n20 up 240 400\n' >"$OUT/touches.txt"
+  ln -s "$save/save.db" "$OUT/link.db"
+  ln "$OUT/touches.txt" "$OUT/hard.txt"
+  "$GAME" --no-render --frames 5 --record "$OUT/session.txt" --save-dir "$OUT/other" >/dev/null 2>&1
+  cp "$OUT/session.txt" "$OUT/session-before"
+  local cases=(
+    "--record $save/save.db"
+    "--trace $save/save.db"
+    "--screenshot $save/save.db"
+    "--screenshot $save/save.%d --screenshot-at 1,2 --frames 3 --headless"
+    "--trace $OUT/link.db"
+    "--record $save/../save/save.db"
+    "--trace $OUT/touches.txt --input $OUT/touches.txt"
+    "--record $OUT/hard.txt --input $OUT/touches.txt"
+    "--trace $OUT/session.txt --replay $OUT/session.txt --save-dir $save"
+    "--trace $RESOURCES/showData.xml"
+    "--trace $OUT/same.txt --record $OUT/same.txt"
+  )
+  for args in "${cases[@]}"; do
+    # shellcheck disable=SC2086
+    play --no-render --frames 5 --save-dir "$save" $args
+    expect_exit 2
+    out="${args%% *}"
+    expect_log "$out"
+    cmp -s "$OUT/db-before" "$save/save.db" || fail "$args: the save database changed"
+    expect_record "$save/save.db" "$record"
+    cmp -s "$OUT/session-before" "$OUT/session.txt" || fail "$args: the replay changed"
+    [ "$(cat "$OUT/touches.txt")" = "$(printf '10 down 240 400\n20 up 240 400')" ] || fail "$args: the script changed"
+  done
+  [ ! -e "$OUT/same.txt" ] || fail "an output was written before the clash was found"
+}
+
+case_full_disk() {
+  # Every write of a recording, trace and screenshot is checked.
+  local option
+  for option in --record --trace --screenshot; do
+    play --headless --frames 30 --skip-help --save-dir "$OUT/save" "$option" /dev/full
+    expect_exit 1
+    expect_log "$option"
+    expect_log "No space left on device"
+  done
+  [ -n "$(stored "$OUT/save/save.db")" ] || fail "the record was not saved"
+}
+
+case_killed_recording() {
+  # A recording killed mid-run never takes its name: what it holds is in
+  # FILE.partial, which plays (saying it did not finish) up to its last event.
+  start_game --no-render --frames "$forever" --autoplay --seed 3 --record "$OUT/session.txt" --save-dir "$OUT/save"
+  wait_for_store
+  sleep 1
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null || true
+  [ ! -e "$OUT/session.txt" ] || fail "a killed recording took its finished name"
+  [ -s "$OUT/session.txt.partial" ] || fail "no session.txt.partial"
+  # Cut inside its last line, as a full disk would leave it.
+  head -c "$(($(stat -c %s "$OUT/session.txt.partial") - 3))" "$OUT/session.txt.partial" >"$OUT/cut.txt"
+  play --no-render --frames 10 --replay "$OUT/cut.txt"
+  expect_exit 0
+  expect_log "ends inside a line"
+  expect_log "has no end line"
+  # A finished recording has its own name and no partial file.
+  play --no-render --frames 30 --record "$OUT/done.txt" --save-dir "$OUT/save"
+  expect_exit 0
+  [ -s "$OUT/done.txt" ] && [ ! -e "$OUT/done.txt.partial" ] || fail "the finished recording is not in place"
+  tail -1 "$OUT/done.txt" | grep -qx "end 30" || fail "the finished recording lacks its end line"
+}
+
+case_unreadable_inputs() {
+  # A folder or an endless device is no script and no replay; huge files
+  # stop at the limits. Each is refused before the game starts.
+  local option path
+  for option in --input --replay; do
+    for path in "$OUT" /dev/zero; do
+      play --no-render --frames 5 --save-dir "$OUT/save" "$option" "$path"
+      expect_exit 2
+      expect_log "$option"
+    done
+  done
+  # Ten million events would take a gigabyte: the reader stops at its limit.
+  { printf 'wingstorm-replay 1\nbuild x\nseed 1\nsave none\n'; awk 'BEGIN { for (i = 0; i <= 1000000; i++) print "0 background" }'; } >"$OUT/huge.txt"
+  play --no-render --frames 5 --replay "$OUT/huge.txt"
+  expect_exit 2
+  expect_log "more than 1000000 events"
+  awk 'BEGIN { for (i = 0; i <= 1000000; i++) print "0 move 1 2" }' >"$OUT/touches.txt"
+  play --no-render --frames 5 --input "$OUT/touches.txt" --save-dir "$OUT/save"
+  expect_exit 2
+  expect_log "more than 1000000 touches"
+}
+
+case_out_of_memory() {
+  # Under a memory limit the run ends with a message and status 1, never by
+  # an uncaught exception. (The sanitizers reserve more address space than
+  # any such limit allows.)
+  if [ -n "${WS_SANITIZE:-}" ] && [ "$WS_SANITIZE" != OFF ]; then
+    echo "skipped under the sanitizers"
+    return 0
+  fi
+  local limit ran_out=0
+  for limit in 50000 60000 70000 80000 90000; do
+    set +e
+    (ulimit -v "$limit"; exec "$GAME" --headless --battle 0 --skip-help --frames 300 --save-dir "$OUT/save") >"$OUT/log" 2>&1
+    rc=$?
+    set -e
+    [ "$rc" -lt 128 ] || fail "with $limit KiB the game died of signal $((rc - 128))"
+    # Too little for the loader to map the libraries: the game never ran.
+    if grep -q "error while loading shared libraries" "$OUT/log"; then continue; fi
+    if [ "$rc" -ne 0 ]; then
+      expect_exit 1
+      expect_log "out of "
+      ran_out=$((ran_out + 1))
+    fi
+  done
+  [ "$ran_out" -gt 0 ] || fail "no limit was low enough to run out of memory"
+  echo "out of memory under $ran_out of 5 limits, each with a message and status 1"
+}
+
+case_save_removed_while_running() {
+  local how
+  for how in deleted replaced; do
+    rm -rf "$OUT/save"
+    store "$OUT/save/save.db" "$record"
+    start_game --no-render --frames "$forever" --skip-help --save-dir "$OUT/save"
+    wait_for_store
+    sleep 0.3
+    if [ "$how" = deleted ]; then rm "$OUT/save/save.db"
+    else echo "not a database" >"$OUT/save/junk" && mv "$OUT/save/junk" "$OUT/save/save.db"
+    fi
+    kill -TERM "$pid"
+    finish_game
+    expect_exit 0
+    expect_record "$OUT/save/save.db" "$record_after"
+    [ "$(grep -c "save.db was" "$OUT/log")" -eq 1 ] || fail "$how: not said exactly once"
+    if [ "$how" = replaced ]; then
+      [ "$(cat "$OUT/save/save.db.unreadable")" = "not a database" ] || fail "the file put in its place is lost"
+    fi
+  done
+}
+
+# ---- missing art
+
+case_missing_art() {
+  make_resources
+  rm -rf "$res/enemy"
+  play --no-render --frames 10 --resources "$res" --save-dir "$OUT/save"
+  expect_exit 1
+  expect_log "lacks art the game needs: enemy/enemyList.png"
+  # The atlas description alone missing: the game plays on, and each missing
+  # frame or ship is one line (and one count at the end), not one a frame.
+  rm -rf "$res"
+  make_resources
+  rm "$res/enemy/enemyList.plist"
+  play --no-render --autoplay --seed 4 --frames 4000 --resources "$res" --save-dir "$OUT/save"
+  expect_exit 0
+  expect_log "not found"
+  local repeated
+  repeated="$(sort "$OUT/log" | uniq -d | head -3)"
+  [ -z "$repeated" ] || fail "lines logged more than once: $repeated"
+  expect_log "more times)"
+  echo "missing enemy atlas: $(wc -l <"$OUT/log") log lines in 4000 frames"
+}
+
+# ---- screenshots while in the background
+
+case_screenshot_in_background() {
+  # The chosen frame falls while the game is in the background and draws
+  # nothing: the last drawn picture is written, and the run succeeds.
+  play --no-render --frames 2 --record "$OUT/probe.txt" --save-dir "$OUT/save"
+  { grep -E '^(wingstorm-replay|build|seed|save) ' "$OUT/probe.txt"
+    printf '60 background\n200 foreground\nend 240\n'; } >"$OUT/session.txt"
+  play --headless --replay "$OUT/session.txt" --screenshot "$OUT/shot-%d.png" --screenshot-at 50,100,230
+  expect_exit 0
+  local f
+  for f in 50 100 230; do [ -s "$OUT/shot-$f.png" ] || fail "no shot-$f.png: $(cat "$OUT/log")"; done
+  expect_no_log "could not write"
 }
 
 fn="case_$case_name"

@@ -12,6 +12,11 @@ set(cases
   "--replay /nonexistent/session.txt" "--record /nonexistent/folder/session.txt" "--replay"
   "--replay session.txt --seed 3" "--replay session.txt --battle 1" "--replay session.txt --autoplay"
   "--replay session.txt --record again.txt")
+# Past the spawn list's limits: 257 entries, and 33 fire patterns in one entry.
+string(REPEAT "f1@5," 256 manyEntries)
+string(REPEAT "1." 32 manyPatterns)
+list(APPEND cases "--spawn ${manyEntries}f1@6 --no-render --frames 1"
+  "--spawn b1t1:${manyPatterns}1@5 --no-render --frames 1")
 foreach(shown IN LISTS cases)
   separate_arguments(args UNIX_COMMAND "${shown}")
   execute_process(COMMAND ${GAME} ${args} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)

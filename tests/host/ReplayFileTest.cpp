@@ -4,6 +4,8 @@
 // back at their frames.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "ReplayFile.h"
 #include "ReplayPlayer.h"
 #include "ReplayWriter.h"
+#include "TextLines.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -196,4 +199,150 @@ TEST(ReplayFileTest, ThePlayerHandsEverythingBackAtItsFrame)
         EXPECT_EQ(date.tm_mon + 1, 12);
         EXPECT_EQ(date.tm_mday, day);
     }
+}
+
+TEST(ReplayFileTest, TheSaveLineTellsNoRecordFromEveryRecordText)
+{
+    struct Case {
+        const char* name;
+        bool hasSave;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no record", false, ""},
+        {"a record that is the word none", true, "none"},
+        {"an empty record", true, ""},
+        {"a record that looks like an escaped none", true, "%6Eone"},
+        {"a longer word", true, "none;1"},
+        {"capitals", true, "None"},
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayFile header;
+        header.build = "abc";
+        header.hasSave = c.hasSave;
+        header.save = c.text;
+        std::string path = dir.write("session.txt", replayHeaderText(header) + "end 1\n");
+        ReplayFile read;
+        std::string error;
+        ASSERT_TRUE(readReplay(path, read, error)) << error;
+        EXPECT_EQ(read.hasSave, c.hasSave);
+        EXPECT_EQ(read.save, c.text);
+    }
+}
+
+TEST(ReplayFileTest, FilesPastTheLimitsOrNoFilesAtAllAreRefused)
+{
+    testing_support::TempDir dir;
+    const std::string head = "wingstorm-replay 1\nbuild abc\nseed 1\nsave none\n";
+    std::string tooMany = head;
+    tooMany.reserve(head.size() + (ReplayFile::kMaxEvents + 1) * 13);
+    for (std::size_t i = 0; i <= ReplayFile::kMaxEvents; ++i) tooMany += "0 background\n";
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder", dir.path(), "is a folder"},
+        {"a device without end", "/dev/zero", "longer than 65536 bytes"},
+        {"a line past the limit", dir.write("long.txt", head + "0 down 1 " + std::string(70000, '2') + "\n"),
+         "longer than 65536 bytes"},
+        {"one event too many", dir.write("many.txt", tooMany), "more than 1000000 events"},
+        {"nothing there", dir.file("none.txt"), "cannot read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayFile read;
+        std::string error;
+        EXPECT_FALSE(readReplay(c.path, read, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find("--replay"), std::string::npos) << error;
+    }
+}
+
+TEST(ReplayFileTest, TextLinesStopAtTheirByteLimit)
+{
+    testing_support::TempDir dir;
+    std::string path = dir.write("lines.txt", "one\ntwo\r\nthree\nfour");
+    TextLines in(path, {14, 100});
+    std::string line;
+    ASSERT_TRUE(in.next(line));
+    EXPECT_EQ(line, "one");
+    ASSERT_TRUE(in.next(line));
+    EXPECT_EQ(line, "two");
+    EXPECT_FALSE(in.lastLineUnfinished());
+    EXPECT_FALSE(in.next(line)) << "the third line passes 14 bytes";
+    EXPECT_NE(in.error().find("larger than"), std::string::npos) << in.error();
+
+    TextLines whole(path, {1000, 100});
+    std::vector<std::string> lines;
+    bool lastUnfinished = false;
+    while (whole.next(line)) {
+        lines.push_back(line);
+        lastUnfinished = whole.lastLineUnfinished();
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four"}));
+    EXPECT_TRUE(lastUnfinished) << "the last line has no line break";
+    EXPECT_TRUE(whole.error().empty()) << whole.error();
+}
+
+TEST(ReplayFileTest, ARecordingThatNeverFinishedIsRecognisablyIncomplete)
+{
+    testing_support::TempDir dir;
+    std::string path = dir.file("session.txt");
+    ReplayFile header;
+    header.build = "abc";
+    {
+        ReplayWriter writer;
+        ASSERT_TRUE(writer.create(path));
+        writer.writeHeader(header);
+        writer.write(inputAt(60, InputEvent::touch(Kind::Down, Vec2(240, 252))));
+        writer.write(inputAt(61, InputEvent::touch(Kind::Move, Vec2(241, 253))));
+        EXPECT_FALSE(writer.failed());
+        // The run is killed here: no end line, no rename.
+    }
+    EXPECT_FALSE(std::ifstream(path).good()) << "the recording has not taken its name";
+    std::string partial = ReplayWriter::partialName(path);
+    std::ifstream in(partial);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("61 move"), std::string::npos) << "every event up to the kill is kept";
+
+    // A disk that filled cut the last line short: that half line is no event.
+    std::string cut = dir.write("cut.txt", text.substr(0, text.size() - 6));
+    ReplayFile read;
+    std::string error;
+    ASSERT_TRUE(readReplay(cut, read, error)) << error;
+    EXPECT_TRUE(read.cutLine);
+    EXPECT_EQ(read.endFrame, -1);
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].frame, 60);
+
+    ReplayFile whole;
+    ASSERT_TRUE(readReplay(partial, whole, error)) << error;
+    EXPECT_FALSE(whole.cutLine);
+    EXPECT_EQ(whole.entries.size(), 2u);
+}
+
+TEST(ReplayFileTest, AWriteThatFailsIsReportedAndTheRecordingIsNotFinished)
+{
+    ReplayWriter writer;
+    ASSERT_TRUE(writer.create("/dev/full"));
+    ReplayFile header;
+    header.build = "abc";
+    writer.writeHeader(header);
+    EXPECT_TRUE(writer.failed());
+    writer.write(inputAt(1, InputEvent::background()));
+    EXPECT_FALSE(writer.finish(10));
+    EXPECT_NE(writer.error().find("/dev/full"), std::string::npos) << writer.error();
+    EXPECT_NE(writer.error().find("No space left"), std::string::npos) << writer.error();
+
+    testing_support::TempDir dir;
+    ReplayWriter done;
+    ASSERT_TRUE(done.create(dir.file("ok.txt")));
+    done.writeHeader(header);
+    EXPECT_TRUE(done.finish(10)) << done.error();
+    EXPECT_TRUE(std::ifstream(dir.file("ok.txt")).good());
+    EXPECT_FALSE(std::ifstream(ReplayWriter::partialName(dir.file("ok.txt"))).good()) << "renamed into place";
 }

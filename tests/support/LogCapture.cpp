@@ -4,6 +4,8 @@ namespace testing_support {
 
 LogCapture::LogCapture()
 {
+    // A line logged once by an earlier test is seen again by this one.
+    engine::forgetLoggedOnce();
     previous_ = engine::setLogSink([this](engine::LogLevel, const std::string& line) {
         lines_.push_back(line);
     });

@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 namespace engine {
 
@@ -38,6 +40,58 @@ void logError(const char* format, ...)
     va_start(args, format);
     emit(LogLevel::Error, format, args);
     va_end(args);
+}
+
+namespace {
+struct Repeated {
+    std::string firstLine;
+    long moreTimes = 0;
+};
+std::mutex onceMutex;
+std::map<std::string, Repeated>& onceLines()
+{
+    static std::map<std::string, Repeated> lines;
+    return lines;
+}
+} // namespace
+
+void logOnce(const std::string& key, const char* format, ...)
+{
+    std::string line;
+    {
+        std::lock_guard<std::mutex> lock(onceMutex);
+        auto it = onceLines().find(key);
+        if (it != onceLines().end()) {
+            ++it->second.moreTimes;
+            return;
+        }
+        char buffer[2048];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        line = buffer;
+        onceLines()[key].firstLine = line;
+    }
+    log("%s", line.c_str());
+}
+
+void logRepeatCounts()
+{
+    std::map<std::string, Repeated> lines;
+    {
+        std::lock_guard<std::mutex> lock(onceMutex);
+        lines.swap(onceLines());
+    }
+    for (const auto& entry : lines)
+        if (entry.second.moreTimes > 0)
+            log("%s (and %ld more times)", entry.second.firstLine.c_str(), entry.second.moreTimes);
+}
+
+void forgetLoggedOnce()
+{
+    std::lock_guard<std::mutex> lock(onceMutex);
+    onceLines().clear();
 }
 
 void logAssert(const char* condition, const char* message, const char* function, int line)

@@ -1,6 +1,8 @@
 #include "engine/render/TextureCache.h"
 
 #include <malloc.h>
+#include <new>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -66,10 +68,27 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
     return insert(key, image);
 }
 
-void TextureCache::startWorker()
+bool TextureCache::startWorker()
 {
-    if (worker_.joinable()) return;
-    worker_ = std::thread([this] { workerLoop(); });
+    if (worker_.joinable()) return true;
+    try {
+        worker_ = std::thread([this] { workerLoop(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+// An exception would end the process from the loader thread: a picture that
+// does not fit in the memory is reported as not loaded instead.
+bool TextureCache::decode(const std::string& path, Image& image, std::string& error)
+{
+    try {
+        return image.loadFile(path, error);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+        return false;
+    }
 }
 
 void TextureCache::workerLoop()
@@ -91,7 +110,7 @@ void TextureCache::workerLoop()
         lock.unlock();
         Image image;
         std::string error;
-        bool ok = image.loadFile(path, error);
+        bool ok = decode(path, image, error);
         lock.lock();
         next->image = std::move(image);
         next->error = std::move(error);
@@ -113,8 +132,20 @@ void TextureCache::addImageAsync(const std::string& fileName, Callback callback)
         if (textures_.count(r->key)) r->done = r->ok = true;
         requests_.push_back(r);
     }
-    startWorker();
-    wake_.notify_all();
+    if (startWorker()) {
+        wake_.notify_all();
+        return;
+    }
+    // No thread to spare: the picture is decoded now, and still answered in order.
+    Image image;
+    std::string error;
+    bool ok = r->done || decode(r->path, image, error);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (r->done) return;
+    r->image = std::move(image);
+    r->error = std::move(error);
+    r->ok = ok;
+    r->done = true;
 }
 
 void TextureCache::processAsyncLoads(bool wait)

@@ -203,7 +203,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 {
     auto it = frames_.find(name);
     if (it == frames_.end()) {
-        log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
+        logOnce("frame " + name, "SpriteFrameCache: frame \"%s\" not found", name.c_str());
         return nullptr;
     }
     return it->second;

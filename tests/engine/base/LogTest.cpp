@@ -27,3 +27,18 @@ TEST(Log, FormatsLikePrintfAndLongLinesAreCut)
     EXPECT_EQ(logs.lines()[0], "frames 240 1.5");
     EXPECT_LT(logs.lines()[1].size(), 5000u);
 }
+
+TEST(Log, ALineLoggedOnceIsWrittenOnceThenCountedUntilTheCountsAreReported)
+{
+    testing_support::LogCapture logs;
+    for (int i = 0; i < 1000; ++i) engine::logOnce("frame e1t1p0.png", "frame \"%s\" not found", "e1t1p0.png");
+    engine::logOnce("frame e2t1p0.png", "frame \"%s\" not found", "e2t1p0.png");
+    ASSERT_EQ(logs.lines().size(), 2u) << logs.text();
+    EXPECT_EQ(logs.lines()[0], "frame \"e1t1p0.png\" not found");
+    EXPECT_EQ(logs.lines()[1], "frame \"e2t1p0.png\" not found");
+    engine::logRepeatCounts();
+    ASSERT_EQ(logs.lines().size(), 3u) << "only a repeated line has a count\n" << logs.text();
+    EXPECT_EQ(logs.lines()[2], "frame \"e1t1p0.png\" not found (and 999 more times)");
+    engine::logOnce("frame e1t1p0.png", "frame \"%s\" not found", "e1t1p0.png");
+    EXPECT_EQ(logs.lines().size(), 4u) << "after the report the counting starts afresh";
+}

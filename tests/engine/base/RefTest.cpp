@@ -81,7 +81,8 @@ TEST(RefPtr, HoldsOneReference)
         raw->release();
         b.reset();
         EXPECT_EQ(raw->getReferenceCount(), 1u);
-        a = a; // self-assignment keeps the object
+        const RefPtr<Probe>& alsoA = a; // a second name, as self-assignment comes about in real code
+        a = alsoA;                      // self-assignment keeps the object
         EXPECT_EQ(deaths, 0);
     }
     EXPECT_EQ(deaths, 1);
@@ -149,7 +150,8 @@ TEST(RefVector, CopiesShareElementsWithTheirOwnReferences)
         EXPECT_EQ(a.size(), 1u);
         RefVector<Probe> b = a;
         EXPECT_EQ(p->getReferenceCount(), 3u);
-        b = b;
+        const RefVector<Probe>& alsoB = b;
+        b = alsoB;
         a.insert(0, p);
         EXPECT_EQ(a.indexOf(p), 0);
         EXPECT_TRUE(a.eraseObject(p));

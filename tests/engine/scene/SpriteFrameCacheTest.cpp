@@ -142,6 +142,11 @@ TEST_F(SpriteFrameCacheTest, MissingFrameGivesNullAndOneLogLine)
     EXPECT_TRUE(logs.contains("nope.png"));
     EXPECT_FALSE(cache().hasSpriteFrame("nope.png"));
     EXPECT_EQ(logs.lines().size(), 1u) << "asking quietly logs nothing";
+    // Art missing from a build is asked for every frame: one line per name.
+    for (int frame = 0; frame < 100; ++frame) EXPECT_EQ(cache().getSpriteFrameByName("nope.png"), nullptr);
+    EXPECT_EQ(cache().getSpriteFrameByName("other.png"), nullptr);
+    EXPECT_EQ(logs.count("nope.png"), 1) << logs.text();
+    EXPECT_EQ(logs.count("other.png"), 1) << logs.text();
 }
 
 TEST_F(SpriteFrameCacheTest, SpriteFromAMissingFrameNameIsNullWithALogLine)

@@ -381,6 +381,25 @@ TEST_F(HudLayerTest, BackToTheMenuRecordsTheScoreAndLeaves)
     EXPECT_EQ(UserInfo::shareUserInfo()->highScores[0], 4321) << "and saved";
 }
 
+TEST_F(HudLayerTest, TwoTapsOnTheWayOutBeforeTheScreenSwitchesRecordTheScoreOnce)
+{
+    checkLeaks_ = false; // the loading scene it asks for lives as long as the process
+    ASSERT_NE(startHud(), nullptr);
+    layer->setScore(4321);
+    realHud->pauseGame();
+    runExact(1);
+    ui::Widget* menu = panelWidget(realHud->getPausePanel(), HudLayer::kMenuTag);
+    tap(centreOf(menu));
+    tap(centreOf(menu)); // in the same frame: the screen has not switched yet
+    layer->simpleDPadTouch(2); // and the command once more, as a key might send it
+    const auto& best = UserInfo::shareUserInfo()->highScores;
+    EXPECT_EQ(best[0], 4321);
+    EXPECT_NE(best[1], 4321) << "the score is among the best ones once";
+    restartSaveState();
+    EXPECT_EQ(UserInfo::shareUserInfo()->highScores[0], 4321);
+    EXPECT_NE(UserInfo::shareUserInfo()->highScores[1], 4321) << "and saved once";
+}
+
 TEST_F(HudLayerTest, TheSoundBoxIsTickedWhileSoundIsOffAndEachTapTurnsIt)
 {
     SoundManger::shareManger()->makeSound(false);
@@ -439,6 +458,8 @@ TEST_F(HudLayerTest, TheOfferAndTheNoticeTakeTurnsAndEachGetsItsOwnAnimation)
         {"its OK: back to the offer", HudLayer::kBsBuyTag, kGameBsOffer, true, false, 1499},
         {"buy again: the notice again", HudLayer::kBsBuyTag, kGameBsNoMoney, false, true, 1499},
         {"OK", HudLayer::kBsBuyTag, kGameBsOffer, true, false, 1499},
+        {"buy once more: the notice", HudLayer::kBsBuyTag, kGameBsNoMoney, false, true, 1499},
+        {"the notice's other button: back to the offer too", HudLayer::kBsDeclineTag, kGameBsOffer, true, false, 1499},
         {"no thanks", HudLayer::kBsDeclineTag, kGamePlaying, false, false, 1499},
     };
     for (const Step& s : steps) {

@@ -180,7 +180,8 @@ TEST_F(HudLooksTest, DialogsKeepTheirTextAndButtonsOnTheirPanels)
     runExact(0.5f);
     ui::Widget* notice = realHud->getNoMoneyPanel();
     std::vector<ui::Widget*> noticePieces = {tagged(notice, HudLayer::kBsTitleTag),
-                                             tagged(notice, HudLayer::kBsBodyTag), tagged(notice, HudLayer::kBsBuyTag)};
+                                             tagged(notice, HudLayer::kBsBodyTag), tagged(notice, HudLayer::kBsBuyTag),
+                                             tagged(notice, HudLayer::kBsDeclineTag)};
     expectInside(noticePieces, named(notice, "panel"));
     expectApart(noticePieces);
     picture("notice");

@@ -287,3 +287,45 @@ TEST(LocalStorage, ALockHeldPastTheTimeoutFailsTheReadWithoutPassingForAnAbsentK
     EXPECT_TRUE(log.lines().empty()) << log.text();
     EXPECT_EQ(readStored(dir.dbPath(), "gameArchive"), std::optional<std::string>("saved"));
 }
+
+TEST(LocalStorage, ASaveThatFindsItsDatabaseGoneOrReplacedWritesANewOneAtThePathAndSaysSoOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& db)> underTheGame;
+        const char* logged;
+        const char* keptBytes; // what must be kept beside the new database, or null
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& db) { std::filesystem::remove(db); }, "was removed", nullptr},
+        {"replaced by a file that is no database",
+         [](const std::string& db) {
+             std::filesystem::remove(db);
+             std::ofstream(db) << "not a database";
+         },
+         "no database", "not a database"},
+        {"replaced by another database",
+         [](const std::string& db) {
+             std::filesystem::remove(db);
+             writeStored(db, "other", "kept");
+         },
+         "was removed or replaced", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDir dir;
+        LocalStorage* store = openStore();
+        ASSERT_TRUE(store->localStorageSetItem("gameArchive", "before"));
+        c.underTheGame(dir.dbPath());
+        LogCapture log;
+        EXPECT_TRUE(store->localStorageSetItem("gameArchive", "1000;0;1"));
+        EXPECT_TRUE(store->localStorageSetItem("gameArchive", "1000;0;2"));
+        EXPECT_EQ(log.count(dir.dbPath()), 1) << log.text();
+        EXPECT_EQ(log.count(c.logged), 1) << log.text();
+        EXPECT_EQ(readStored(dir.dbPath(), "gameArchive"), std::optional<std::string>("1000;0;2"));
+        if (c.keptBytes) {
+            EXPECT_EQ(fileBytes(dir.dbPath() + ".unreadable"), c.keptBytes);
+        }
+        restartSaveState();
+    }
+}

@@ -61,8 +61,10 @@ private:
     };
 
     std::string keyFor(const std::string& fileName) const;
-    void startWorker();
+    /// False when no thread could be started (the process is out of them).
+    bool startWorker();
     void workerLoop();
+    static bool decode(const std::string& path, Image& image, std::string& error);
     Texture2D* insert(const std::string& key, const Image& image);
 
     std::map<std::string, Texture2D*> textures_;

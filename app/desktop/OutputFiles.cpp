@@ -1,0 +1,128 @@
+#include "OutputFiles.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The path with its folder resolved (links and ".." followed), and its last
+// part too when that is a link: two names of one place give one text, also
+// for a file that does not exist yet.
+std::string resolvedPath(const std::string& path)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer)) return buffer;
+    std::size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!::realpath(folder.c_str(), buffer)) return path;
+    std::string resolvedFolder = buffer;
+    return (resolvedFolder == "/" ? "" : resolvedFolder) + "/" + name;
+}
+
+bool isInside(const std::string& path, const std::string& folder)
+{
+    if (folder.empty()) return false;
+    std::string root = resolvedPath(folder);
+    std::string file = resolvedPath(path);
+    return file.size() > root.size() && file.compare(0, root.size(), root) == 0 && file[root.size()] == '/';
+}
+
+// A PNG goes to memory first: the image library does not report every failed write.
+struct ByteSink {
+    std::vector<uint8_t> bytes;
+};
+
+size_t SDLCALL sinkWrite(SDL_RWops* context, const void* data, size_t size, size_t count)
+{
+    auto* sink = static_cast<ByteSink*>(context->hidden.unknown.data1);
+    const auto* from = static_cast<const uint8_t*>(data);
+    sink->bytes.insert(sink->bytes.end(), from, from + size * count);
+    return count;
+}
+
+Sint64 SDLCALL sinkSize(SDL_RWops* context)
+{
+    return static_cast<Sint64>(static_cast<ByteSink*>(context->hidden.unknown.data1)->bytes.size());
+}
+
+Sint64 SDLCALL sinkSeek(SDL_RWops* context, Sint64 offset, int whence)
+{
+    // Only telling where the end is makes sense for a sink that appends.
+    return offset == 0 && whence != RW_SEEK_SET ? sinkSize(context) : -1;
+}
+
+size_t SDLCALL sinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+int SDLCALL sinkClose(SDL_RWops* context)
+{
+    SDL_FreeRW(context);
+    return 0;
+}
+
+} // namespace
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return resolvedPath(a) == resolvedPath(b);
+}
+
+std::string outputClash(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs,
+                        const std::string& resources)
+{
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const NamedFile& out = outputs[i];
+        for (const NamedFile& in : inputs)
+            if (sameFile(out.path, in.path))
+                return out.what + " " + out.path + " is " + in.what + " (" + in.path + "); it would be overwritten";
+        for (std::size_t j = 0; j < i; ++j)
+            if (sameFile(out.path, outputs[j].path))
+                return out.what + " " + out.path + " is also the file of " + outputs[j].what;
+        if (isInside(out.path, resources))
+            return out.what + " " + out.path + " lies in the resource folder " + resources + ", which the game reads";
+    }
+    return "";
+}
+
+bool writePngFile(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
+                  std::string& error)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height,
+                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    ByteSink sink;
+    SDL_RWops* memory = surface ? SDL_AllocRW() : nullptr;
+    if (memory) {
+        memory->size = sinkSize;
+        memory->seek = sinkSeek;
+        memory->read = sinkRead;
+        memory->write = sinkWrite;
+        memory->close = sinkClose;
+        memory->hidden.unknown.data1 = &sink;
+    }
+    bool encoded = memory && IMG_SavePNG_RW(surface, memory, 1) == 0;
+    if (surface) SDL_FreeSurface(surface);
+    if (!encoded) {
+        error = std::string("cannot encode the picture (") + SDL_GetError() + ")";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(sink.bytes.data(), 1, sink.bytes.size(), file) == sink.bytes.size() &&
+                   std::fflush(file) == 0;
+    int writeErrno = errno;
+    if (file && std::fclose(file) != 0 && written) {
+        written = false;
+        writeErrno = errno;
+    }
+    if (!written) error = std::string("cannot write it (") + std::strerror(writeErrno) + ")";
+    return written;
+}
