@@ -7,6 +7,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "persistence/GameSettings.h"
 #include "shell/AppDelegate.h"
 
 using namespace engine;
@@ -122,7 +123,11 @@ void SdlInput::key(const InputEvent& e)
     sdl.type = up ? SDL_KEYUP : SDL_KEYDOWN;
     sdl.state = up ? SDL_RELEASED : SDL_PRESSED;
     sdl.repeat = e.value == static_cast<int>(InputEvent::KeyPhase::Repeat);
-    sdl.keysym.scancode = static_cast<SDL_Scancode>(e.code);
+    // A key pressed for the options screen's rebinding is the screen's alone;
+    // any other goes in as the game's own key it is bound to.
+    GameSettings& settings = GameSettings::shared();
+    if (!up && !sdl.repeat && settings.offerKey(e.code)) return;
+    sdl.keysym.scancode = static_cast<SDL_Scancode>(settings.bindings().keyFor(e.code));
     run(keys_.handle(sdl));
 }
 
@@ -136,12 +141,17 @@ void SdlInput::padEvent(const InputEvent& e)
         sdl.caxis.axis = static_cast<Uint8>(e.code);
         sdl.caxis.value = static_cast<Sint16>(e.value);
         break;
-    case InputEvent::Kind::PadButton:
+    case InputEvent::Kind::PadButton: {
+        GameSettings& settings = GameSettings::shared();
+        if (e.value && settings.offerPadButton(e.code)) return;
+        int button = settings.bindings().padButtonFor(e.code);
+        if (button == ControlBindings::kNoButton) return;
         sdl.type = e.value ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
         sdl.cbutton.which = e.pad;
-        sdl.cbutton.button = static_cast<Uint8>(e.code);
+        sdl.cbutton.button = static_cast<Uint8>(button);
         sdl.cbutton.state = e.value ? SDL_PRESSED : SDL_RELEASED;
         break;
+    }
     default:
         sdl.type = SDL_CONTROLLERDEVICEREMOVED;
         sdl.cdevice.which = e.pad;

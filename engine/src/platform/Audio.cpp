@@ -108,7 +108,26 @@ bool Audio::open()
     Mix_GroupChannels(kFrequentChannels, kChannels - 1, groupTag(Group::Event));
     device_ = new Device();
     paused_ = false;
+    setMusicVolume(musicVolume_);
+    setEffectsVolume(effectsVolume_);
     return true;
+}
+
+namespace {
+float unitRange(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+int mixerVolume(float v) { return static_cast<int>(unitRange(v) * MIX_MAX_VOLUME + 0.5f); }
+} // namespace
+
+void Audio::setMusicVolume(float v)
+{
+    musicVolume_ = unitRange(v);
+    if (device_) Mix_VolumeMusic(mixerVolume(v));
+}
+
+void Audio::setEffectsVolume(float v)
+{
+    effectsVolume_ = unitRange(v);
+    if (device_) Mix_Volume(-1, mixerVolume(v));
 }
 
 void Audio::close()

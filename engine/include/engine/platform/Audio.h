@@ -49,6 +49,13 @@ public:
     /// The track last started and not stopped since, or "" (with or without a device).
     const std::string& currentMusic() const { return music_; }
 
+    /// Loudness of the music and of every effect, 0 (silent) to 1 (full); kept
+    /// without a device and applied when one opens.
+    void setMusicVolume(float v);
+    void setEffectsVolume(float v);
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
+
     /// Holds and releases everything (the application in the background).
     void pauseAll();
     void resumeAll();
@@ -68,6 +75,8 @@ private:
     Device* device_ = nullptr;
     std::string music_;
     bool paused_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
     long effectsPlayed_ = 0;
     long musicStarted_ = 0;
 };
