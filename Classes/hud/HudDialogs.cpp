@@ -115,6 +115,7 @@ void HudLayer::openOptions()
         addChild(optionsLayer, kOptionsZ);
     }
     optionsLayer->open([this] {
+        showLowLifeLook(); // reduced flashing may have been switched
         if (!inState(kGamePaused) || !pausePanel) return;
         if (auto* box = dynamic_cast<ui::CheckBox*>(ui::helper::seekWidgetByTag(pausePanel, kSoundTag)))
             box->setSelectedState(!SoundManger::shareManger()->isEnabled());

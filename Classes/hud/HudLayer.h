@@ -176,6 +176,8 @@ private:
     // Steps.
     void updateLeftData();
     void setLowLife(bool low);
+    /// The low-life vignette pulsing, or steady with reduced flashing.
+    void showLowLifeLook();
     void showCombo(const engine::Vec2& point, int points);
     void makeOrbs(engine::Node* word);
     /// A number drawn with character map `file` (cells from '0'), the map looked up once and kept in `kept`.

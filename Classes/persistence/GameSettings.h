@@ -38,8 +38,11 @@ class GameSettings {
 public:
     /// The file's name in the writable folder.
     static constexpr const char* kFileName = "settings.txt";
-    /// Refresh rate limit for large flashes and pulses with reduced flashing on.
+    /// With reduced flashing: no flash or pulse more often than this.
     static constexpr float kMaxCalmFlashesPerSecond = 3.0f;
+    /// With reduced flashing: the opacity (of 255) of explosions, blasts and
+    /// flashes, and of the steady low-life vignette.
+    static constexpr int kCalmOpacity = 120;
 
     static GameSettings& shared();
 

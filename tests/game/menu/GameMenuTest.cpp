@@ -253,9 +253,10 @@ TEST_F(MenuTest, TitleTapsAboveTheBarOpenThePlanesAndTheBarKeepsItsButtons)
         {"just above the bar", {10, 71}, "select"},
         {"high on the title art", {400, 700}, "select"},
         {"on the bar's top edge", {10, 70}, "title"},
-        {"between the bar's buttons", {240, 20}, "title"},
+        {"between the bar's buttons", {195, 20}, "title"},
         {"the score board button", {60, 38}, "ranking"},
         {"the about button", {150, 38}, "about"},
+        {"the options button", {240, 38}, "options"},
     };
     giftTakenToday();
     for (const Case& c : cases) {
