@@ -128,6 +128,12 @@ void GameLayer::lockOnSpark(const Vec2& at)
 
 void GameLayer::heroFlash(const Vec2& at)
 {
+    // Calm: the plane flashes at most three times a second however often it
+    // is hit; the hit counts all the same.
+    if (GameSettings::shared().reducedFlashing()) {
+        if (drawnFlashTime < 1 / GameSettings::kMaxCalmFlashesPerSecond) return;
+        drawnFlashTime = 0;
+    }
     Sprite* s = Sprite::createWithSpriteFrameName("hero1.png");
     if (!s) return;
     s->setPosition(at);
@@ -218,9 +224,6 @@ bool GameLayer::showHitEffect(const Vec2& point, int kind)
         slayLogic(point, 1);
         return true;
     case hit::kHeroFlash:
-        // Calm: the plane flashes at most three times a second however often it is hit.
-        if (GameSettings::shared().reducedFlashing() && flashTime < 1 / GameSettings::kMaxCalmFlashesPerSecond)
-            return false;
         if (!passRateLimit(flashTime)) return false;
         heroFlash(point);
         return true;
