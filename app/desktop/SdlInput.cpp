@@ -64,11 +64,20 @@ bool SdlInput::handle(const SDL_Event& e)
         if (e.button.button == SDL_BUTTON_LEFT) feed(InputEvent::touch(Kind::Up, toDesign(e.button.x, e.button.y)));
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        feed(InputEvent::key(e.key.keysym.scancode, e.type == SDL_KEYUP ? InputEvent::KeyPhase::Up
-                                                    : e.key.repeat      ? InputEvent::KeyPhase::Repeat
-                                                                        : InputEvent::KeyPhase::Down));
+    case SDL_KEYUP: {
+        // A key pressed for the options screen's rebinding is the screen's
+        // alone; any other goes in (and into a recording) as the game's own
+        // key it is bound to, so a replay needs no bindings of its own.
+        GameSettings& settings = GameSettings::shared();
+        bool fresh = e.type == SDL_KEYDOWN && !e.key.repeat;
+        if (fresh && settings.offerKey(e.key.keysym.scancode)) break;
+        int code = settings.bindings().keyFor(e.key.keysym.scancode);
+        if (code == ControlBindings::kNoKey) break;
+        feed(InputEvent::key(code, e.type == SDL_KEYUP ? InputEvent::KeyPhase::Up
+                                   : e.key.repeat      ? InputEvent::KeyPhase::Repeat
+                                                       : InputEvent::KeyPhase::Down));
         break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
         // Plugging in opens the device; what it then sends is what plays.
         run(pads_.handle(e));
@@ -80,9 +89,14 @@ bool SdlInput::handle(const SDL_Event& e)
         feed(InputEvent::padAxis(e.caxis.which, e.caxis.axis, e.caxis.value));
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        feed(InputEvent::padButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN));
+    case SDL_CONTROLLERBUTTONUP: {
+        GameSettings& settings = GameSettings::shared();
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (down && settings.offerPadButton(e.cbutton.button)) break;
+        int button = settings.bindings().padButtonFor(e.cbutton.button);
+        if (button != ControlBindings::kNoButton) feed(InputEvent::padButton(e.cbutton.which, button, down));
         break;
+    }
     case SDL_WINDOWEVENT:
         windowEvent(e.window.event);
         break;
@@ -123,11 +137,7 @@ void SdlInput::key(const InputEvent& e)
     sdl.type = up ? SDL_KEYUP : SDL_KEYDOWN;
     sdl.state = up ? SDL_RELEASED : SDL_PRESSED;
     sdl.repeat = e.value == static_cast<int>(InputEvent::KeyPhase::Repeat);
-    // A key pressed for the options screen's rebinding is the screen's alone;
-    // any other goes in as the game's own key it is bound to.
-    GameSettings& settings = GameSettings::shared();
-    if (!up && !sdl.repeat && settings.offerKey(e.code)) return;
-    sdl.keysym.scancode = static_cast<SDL_Scancode>(settings.bindings().keyFor(e.code));
+    sdl.keysym.scancode = static_cast<SDL_Scancode>(e.code);
     run(keys_.handle(sdl));
 }
 
@@ -141,17 +151,12 @@ void SdlInput::padEvent(const InputEvent& e)
         sdl.caxis.axis = static_cast<Uint8>(e.code);
         sdl.caxis.value = static_cast<Sint16>(e.value);
         break;
-    case InputEvent::Kind::PadButton: {
-        GameSettings& settings = GameSettings::shared();
-        if (e.value && settings.offerPadButton(e.code)) return;
-        int button = settings.bindings().padButtonFor(e.code);
-        if (button == ControlBindings::kNoButton) return;
+    case InputEvent::Kind::PadButton:
         sdl.type = e.value ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
         sdl.cbutton.which = e.pad;
-        sdl.cbutton.button = static_cast<Uint8>(button);
+        sdl.cbutton.button = static_cast<Uint8>(e.code);
         sdl.cbutton.state = e.value ? SDL_PRESSED : SDL_RELEASED;
         break;
-    }
     default:
         sdl.type = SDL_CONTROLLERDEVICEREMOVED;
         sdl.cdevice.which = e.pad;

@@ -3,6 +3,7 @@
 // key pressed for the screen's rebinding never reaches the game.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "HostFixture.h"
 #include "battle/GameLayer.h"
@@ -122,4 +123,33 @@ TEST_F(BindingsTest, TheKeyPressedForARebindingIsTheScreensAlone)
     frame();
     EXPECT_EQ(GameSettings::shared().bindings().padButton(CB::PadPause), SDL_CONTROLLER_BUTTON_Y);
     EXPECT_EQ(battleLayer()->getGameStatus(), kGamePlaying) << "the button being bound did not pause";
+}
+
+TEST_F(BindingsTest, ARecordingHoldsTheGamesOwnKeysSoItReplaysWithAnyBindings)
+{
+    std::vector<InputEvent> heard;
+    input->setListener([&heard](const InputEvent& e) { heard.push_back(e); });
+    ASSERT_TRUE(GameSettings::shared().bindKey(CB::Slay, 0, kKeyJ));
+    ASSERT_TRUE(GameSettings::shared().bindPadButton(CB::PadSlay, SDL_CONTROLLER_BUTTON_X));
+    key(SDL_SCANCODE_J, true);
+    key(SDL_SCANCODE_SPACE, true); // given away: not even recorded
+    padButton(SDL_CONTROLLER_BUTTON_X, true);
+    frame();
+    GameSettings::shared().captureKey(CB::Up, 0);
+    key(SDL_SCANCODE_K, true); // bound by the screen, never the game's
+    frame();
+    input->setListener({});
+    ASSERT_EQ(heard.size(), 2u);
+    int keys = 0, buttons = 0;
+    for (const InputEvent& e : heard) {
+        if (e.kind == InputEvent::Kind::Key) {
+            ++keys;
+            EXPECT_EQ(e.code, SDL_SCANCODE_SPACE) << "J is written down as the slay key it plays";
+        } else if (e.kind == InputEvent::Kind::PadButton) {
+            ++buttons;
+            EXPECT_EQ(e.code, SDL_CONTROLLER_BUTTON_A) << "X as the pad's slay button";
+        }
+    }
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(buttons, 1);
 }
