@@ -10,7 +10,8 @@
 // player's shots the enemy bullet's edge must stand 3:1 off the shot's
 // solid body, so the two never read as the same thing. Colour blindness is
 // simulated with Machado, Oliveira and Fernandes' matrices (2009) at full
-// severity on linear RGB.
+// severity on linear RGB. WS_SHOW_CONTRAST=1 prints every figure, for
+// reviewing the art.
 #include <gtest/gtest.h>
 
 #include <algorithm>
