@@ -85,6 +85,12 @@ void OptionsLayer::close()
     setVisible(false);
 }
 
+void OptionsLayer::onExit()
+{
+    if (isVisible()) GameSettings::shared().cancelCapture();
+    TouchGroup::onExit();
+}
+
 void OptionsLayer::update(float)
 {
     if (shownRevision_ != GameSettings::shared().revision()) refresh();

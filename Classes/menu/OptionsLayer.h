@@ -45,6 +45,8 @@ public:
     bool isOpen() const { return isVisible(); }
 
     void update(float dt) override;
+    /// Leaving the stage drops a rebinding still waiting for its key.
+    void onExit() override;
 
     /// Presses: by widget tag (the layout's listeners call these).
     void buttonTapped(engine::ui::Widget* sender);

@@ -90,7 +90,13 @@ bool parseSettings(const std::string& text, Settings& out, std::string& why)
     using CB = ControlBindings;
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != kFirstLine) {
+    // A file edited on another system may end its lines with a carriage return too.
+    auto nextLine = [&in, &line] {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    };
+    if (!nextLine() || line != kFirstLine) {
         why = "not a settings file of this game";
         return false;
     }
@@ -101,7 +107,7 @@ bool parseSettings(const std::string& text, Settings& out, std::string& why)
         for (int slot = 0; slot < CB::kSlots; ++slot) keys[c][slot] = s.bindings.key(static_cast<CB::Control>(c), slot);
     for (int c = 0; c < CB::kPadControls; ++c) buttons[c] = s.bindings.padButton(static_cast<CB::PadControl>(c));
     int lineNumber = 1;
-    while (std::getline(in, line)) {
+    while (nextLine()) {
         ++lineNumber;
         std::vector<std::string> w = wordsOf(line);
         if (w.empty()) continue;

@@ -79,6 +79,13 @@ TEST_F(GameSettingsTest, TextRoundTripsForVariedSettings)
     quiet.effectsVolume = 100;
     Settings rebound;
     rebound.reducedFlashing = true;
+    {
+        // Lines ended the other system's way read the same.
+        Settings read;
+        std::string why;
+        EXPECT_TRUE(parseSettings("wingstorm settings 1\r\nsound off\r\n", read, why)) << why;
+        EXPECT_FALSE(read.soundOn);
+    }
     ASSERT_TRUE(rebound.bindings.bindKey(ControlBindings::Up, 1, kJ));
     for (const Settings& original : {Settings(), quiet, rebound}) {
         Settings read;
