@@ -32,6 +32,7 @@
 #include "game/persistence/SaveDir.h"
 #include "menu/GameMenu.h"
 #include "menu/GameMenuLayer.h"
+#include "persistence/GameSettings.h"
 #include "persistence/ShowTextData.h"
 #include "persistence/UserInfo.h"
 #include "persistence/publicres.h"
@@ -267,6 +268,27 @@ TEST_F(MenuTest, TitleTapsAboveTheBarOpenThePlanesAndTheBarKeepsItsButtons)
         EXPECT_EQ(page(), c.page);
         endMenu();
     }
+}
+
+TEST_F(MenuTest, TheMusicBoxChoiceIsThereAtTheNextStart)
+{
+    giftTakenToday();
+    GameSettings::shared().load();
+    startMenu();
+    tapTag(menu->getMainPanel(), 62);
+    EXPECT_FALSE(SoundManger::shareManger()->isEnabled());
+    endMenu();
+
+    // The next start of the game: the switch as a new process has it, the settings read again.
+    GameSettings::shared().resetToDefaults();
+    SoundManger::shareManger()->makeSound(true);
+    GameSettings::shared().load();
+    startMenu();
+    EXPECT_FALSE(SoundManger::shareManger()->isEnabled()) << "the sound stays off";
+    auto* box = dynamic_cast<CheckBox*>(widget(menu->getMainPanel(), 62));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->getSelectedState()) << "the box shows it";
+    GameSettings::shared().resetToDefaults();
 }
 
 TEST_F(MenuTest, TheAboutPageTakesTheTitleTapsAwayUntilItIsLeft)
