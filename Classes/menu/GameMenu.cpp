@@ -33,7 +33,7 @@ constexpr int kRankButton = 59;
 constexpr int kExitButton = 61;
 constexpr int kMusicBox = 62;
 constexpr int kAboutButton = 63;
-constexpr int kOptionsButton = 60;
+constexpr int kOptionsButton = 65;
 // The options screen lies over every page of the menu.
 constexpr int kOptionsZ = 100;
 // About page.
