@@ -323,6 +323,7 @@ void GameLayer::update(float dt)
     sparkTime += dt;
     puffTime += dt;
     flashTime += dt;
+    drawnFlashTime += dt;
     beamSparkTime += dt;
     lockHitTimer += dt;
     tickAccum += dt;

@@ -347,6 +347,8 @@ private:
     bool formationPending = false;
     int waveLeft = 100;
     float sparkTime = 0, puffTime = 0, flashTime = 0, beamSparkTime = 0;
+    // Since the plane's hit flash was last drawn (reduced flashing draws fewer; play is the same).
+    float drawnFlashTime = 0;
     float lockHitTimer = 0;
     Laser* lasers[5] = {nullptr, nullptr, nullptr, nullptr, nullptr}; // counted
     int revivesLeft = 3;

@@ -14,6 +14,7 @@
 #include "engine/scene/Animation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "persistence/GameSettings.h"
 #include "player/AnimationManger.h"
 #include "player/Hero.h"
 #include "projectiles/BullMenoy.h"
@@ -47,6 +48,13 @@ FiniteTimeAction* animateThenRemove(int animation)
     return Sequence::create({Animate::create(a), RemoveSelf::create()});
 }
 
+// With reduced flashing the battlefield's bursts of light are dimmed, so
+// none lights up a large part of the screen.
+void calm(Sprite* s)
+{
+    if (s && GameSettings::shared().reducedFlashing()) s->setOpacity(GameSettings::kCalmOpacity);
+}
+
 } // namespace
 
 bool GameLayer::passRateLimit(float& timer)
@@ -67,6 +75,7 @@ Sprite* GameLayer::effectSprite(const char* frame, const Vec2& at, int animation
     } else {
         s->runAction(animateThenRemove(animation));
     }
+    calm(s);
     addEffect(s, 0);
     return s;
 }
@@ -92,6 +101,7 @@ void GameLayer::flash(const Vec2& at)
     s->setScaleY(0.13f);
     s->runAction(Sequence::create({Spawn::create({ScaleTo::create(0.2f, 1.4f, 3.0f), FadeOut::create(0.2f)}),
                                    RemoveSelf::create()}));
+    calm(s);
     addEffect(s, 0);
 }
 
@@ -118,12 +128,19 @@ void GameLayer::lockOnSpark(const Vec2& at)
 
 void GameLayer::heroFlash(const Vec2& at)
 {
+    // Calm: the plane flashes at most three times a second however often it
+    // is hit; the hit counts all the same.
+    if (GameSettings::shared().reducedFlashing()) {
+        if (drawnFlashTime < 1 / GameSettings::kMaxCalmFlashesPerSecond) return;
+        drawnFlashTime = 0;
+    }
     Sprite* s = Sprite::createWithSpriteFrameName("hero1.png");
     if (!s) return;
     s->setPosition(at);
     s->setScale(0.1f);
     s->runAction(Spawn::create({Sequence::create({ScaleTo::create(0.1f, 1.0f), FadeOut::create(0.1f), RemoveSelf::create()}),
                                 RotateTo::create(0.2f, 180)}));
+    calm(s);
     addEffect(s, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/LayoutAnimationManager.h"
 #include "engine/ui/LayoutReader.h"
 #include "hud/MapLayer.h"
+#include "persistence/GameSettings.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -43,7 +44,8 @@ bool WaningLayer::init()
         if (Widget* w = getWidgetByTag(kFirstRightStrip + i)) rightStrips.pushBack(w);
         if (Widget* w = getWidgetByTag(kFirstLeftStrip + i)) leftStrips.pushBack(w);
     }
-    LayoutAnimationManager::getInstance().play(kLayoutKey, "Animation0");
+    // Reduced flashing: the same banner with its title shown steady, not pulsing.
+    LayoutAnimationManager::getInstance().play(kLayoutKey, GameSettings::shared().reducedFlashing() ? "calm" : "Animation0");
     scheduleUpdate();
     return true;
 }

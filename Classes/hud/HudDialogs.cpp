@@ -14,6 +14,8 @@
 #include "hud/HelpLayer.h"
 #include "hud/HudLayer.h"
 #include "hud/HudLayouts.h"
+#include "menu/OptionsLayer.h"
+#include "persistence/GameSettings.h"
 
 using namespace engine;
 
@@ -59,7 +61,7 @@ ui::Widget* HudLayer::buildPausePanel()
     ui::Widget* panel = loadLayout(hudlayout::kPause);
     if (!panel) return nullptr;
     addWidget(panel);
-    for (int tag : {kResumeTag, kMenuTag, kSoundTag, kHelpTag}) listen(panel, tag, &HudLayer::pauseCallBack);
+    for (int tag : {kResumeTag, kMenuTag, kSoundTag, kHelpTag, kOptionsTag}) listen(panel, tag, &HudLayer::pauseCallBack);
     return panel;
 }
 
@@ -79,11 +81,15 @@ void HudLayer::pauseCallBack(Node* sender)
         // The box toggles after this call, so its state is still the old
         // one: selected (silent) turns sound on, unselected turns it off.
         if (auto* box = dynamic_cast<ui::CheckBox*>(sender))
-            SoundManger::shareManger()->makeSound(box->getSelectedState());
+            GameSettings::shared().setSoundOn(box->getSelectedState());
         break;
     case kHelpTag:
         hidePause();
         openHelp(1);
+        break;
+    case kOptionsTag:
+        hidePause();
+        openOptions();
         break;
     default:
         break;
@@ -95,6 +101,27 @@ void HudLayer::hidePause()
     if (!pausePanel) return;
     hide(pausePanel);
     ui::LayoutAnimationManager::getInstance().stop(hudlayout::kPauseKey, "light"); // it sweeps for ever
+}
+
+// --- options screen -----------------------------------------------------------------
+
+void HudLayer::openOptions()
+{
+    // Over everything the HUD shows; the battle stays paused under it.
+    constexpr int kOptionsZ = 100;
+    if (!optionsLayer) {
+        optionsLayer = OptionsLayer::create();
+        if (!optionsLayer) return;
+        addChild(optionsLayer, kOptionsZ);
+    }
+    optionsLayer->open([this] {
+        showLowLifeLook(); // reduced flashing may have been switched
+        if (!inState(kGamePaused) || !pausePanel) return;
+        if (auto* box = dynamic_cast<ui::CheckBox*>(ui::helper::seekWidgetByTag(pausePanel, kSoundTag)))
+            box->setSelectedState(!SoundManger::shareManger()->isEnabled());
+        pausePanel->setVisible(true);
+        ui::LayoutAnimationManager::getInstance().play(hudlayout::kPauseKey, "light");
+    });
 }
 
 // --- help pages ---------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "engine/ui/UIHelper.h"
 #include "hud/HelpLayer.h"
 #include "hud/HudLayouts.h"
+#include "persistence/GameSettings.h"
 #include "persistence/UserInfo.h"
 
 using namespace engine;
@@ -154,9 +155,21 @@ void HudLayer::setLowLife(bool low)
     lowLife = low;
     if (!lowLifeWarning) return;
     lowLifeWarning->setVisible(low);
+    showLowLifeLook();
+}
+
+void HudLayer::showLowLifeLook()
+{
+    if (!lowLifeWarning) return;
     auto& animations = ui::LayoutAnimationManager::getInstance();
-    if (low) animations.play(hudlayout::kHudKey, "Animation1");
-    else animations.stop(hudlayout::kHudKey, "Animation1");
+    // Reduced flashing: the vignette stays, steady, instead of pulsing.
+    bool calm = GameSettings::shared().reducedFlashing();
+    if (lowLife && !calm) {
+        animations.play(hudlayout::kHudKey, "Animation1");
+        return;
+    }
+    animations.stop(hudlayout::kHudKey, "Animation1");
+    if (calm) lowLifeWarning->setOpacity(GameSettings::kCalmOpacity);
 }
 
 // --- labels -----------------------------------------------------------------------

@@ -17,6 +17,7 @@ class Widget;
 } // namespace engine
 
 class HelpLayer;
+class OptionsLayer;
 class SimpleDPadDelegate;
 
 // The battle HUD: score, coins, life, energy and the dialogs. It never
@@ -57,6 +58,7 @@ public:
     static constexpr int kMenuTag = 27;
     static constexpr int kSoundTag = 30;
     static constexpr int kHelpTag = 31;
+    static constexpr int kOptionsTag = 33;
     static constexpr int kBsTitleTag = 106;
     static constexpr int kBsBodyTag = 105;
     static constexpr int kBsDeclineTag = 107;
@@ -147,6 +149,8 @@ public:
     /// The help pages while they are open, or null.
     HelpLayer* getHelpLayer() const { return helpLayer; }
     bool isHelpShowing() const;
+    /// The options screen opened from the pause panel, or null before its first use.
+    OptionsLayer* getOptionsLayer() const { return optionsLayer; }
     /// The help pages' current page, or -1 when they are not open.
     int getHelpPage() const;
     /// The layer holding combo counters, orbs and coin pop-ups.
@@ -167,10 +171,13 @@ private:
     void hidePause();
     engine::ui::Widget* buildBsPanel(bool notice);
     void openHelp(int showType);
+    void openOptions();
 
     // Steps.
     void updateLeftData();
     void setLowLife(bool low);
+    /// The low-life vignette pulsing, or steady with reduced flashing.
+    void showLowLifeLook();
     void showCombo(const engine::Vec2& point, int points);
     void makeOrbs(engine::Node* word);
     /// A number drawn with character map `file` (cells from '0'), the map looked up once and kept in `kept`.
@@ -214,6 +221,7 @@ private:
     engine::ui::Widget* bsOfferPanel = nullptr;
     engine::ui::Widget* noMoneyPanel = nullptr;
     HelpLayer* helpLayer = nullptr;
+    OptionsLayer* optionsLayer = nullptr; // a child of the HUD, made on first use
     engine::ui::Widget* lowLifeWarning = nullptr;
     engine::ui::Widget* bestPanel = nullptr;
     engine::Layer* comboLayer = nullptr;

@@ -17,6 +17,8 @@
 #include "engine/ui/UIHelper.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/MenuWidgets.h"
+#include "menu/OptionsLayer.h"
+#include "persistence/GameSettings.h"
 #include "persistence/ShowTextData.h"
 #include "persistence/UserInfo.h"
 #include "persistence/publicres.h"
@@ -33,6 +35,9 @@ constexpr int kRankButton = 59;
 constexpr int kExitButton = 61;
 constexpr int kMusicBox = 62;
 constexpr int kAboutButton = 63;
+constexpr int kOptionsButton = 65;
+// The options screen lies over every page of the menu.
+constexpr int kOptionsZ = 100;
 // About page.
 constexpr int kAboutBack = 201;
 // The release number, between the card and the way back.
@@ -123,7 +128,7 @@ void GameMenu::buildTitlePage()
     if (!mainPanel) return;
     guiLayer->addWidget(mainPanel);
     addCentred(findWidget(mainPanel, kTitleHolder, "title"), shineSprite("m_name.png", "mn%d.png", 9));
-    for (int tag : {kRankButton, kAboutButton, kExitButton, kMusicBox})
+    for (int tag : {kRankButton, kAboutButton, kExitButton, kMusicBox, kOptionsButton})
         onRelease(findWidget(mainPanel, tag, "title"), this, &GameMenu::butnCallBack);
     // The box shows selected while the sound is off.
     if (auto* music = findAs<ui::CheckBox>(mainPanel, kMusicBox, "title"))
@@ -159,6 +164,7 @@ const char* GameMenu::getPageName() const
     if (shown(selectPanel)) return "select";
     if (shown(rankPanel)) return "ranking";
     if (shown(aboutPanel)) return "about";
+    if (optionsLayer && optionsLayer->isOpen()) return "options";
     return "title";
 }
 
@@ -176,10 +182,13 @@ void GameMenu::butnCallBack(ui::Widget* sender)
         break;
     case kMusicBox:
         // The box toggles after this handler: selected (sound off) before the tap turns sound on.
-        if (auto* box = dynamic_cast<ui::CheckBox*>(sender)) SoundManger::shareManger()->makeSound(box->getSelectedState());
+        if (auto* box = dynamic_cast<ui::CheckBox*>(sender)) GameSettings::shared().setSoundOn(box->getSelectedState());
         break;
     case kAboutButton:
         showAboutPanel();
+        break;
+    case kOptionsButton:
+        showOptions();
         break;
     case tags::kBoardGo:
         showSelectLayer();
@@ -240,6 +249,23 @@ void GameMenu::addVersionLabel(ui::Widget* page)
     label->setPosition(kVersionX, kVersionY);
     label->setColor(kVersionColour);
     page->addChild(label);
+}
+
+void GameMenu::showOptions()
+{
+    if (!optionsLayer) {
+        optionsLayer = OptionsLayer::create();
+        if (!optionsLayer) return;
+        guiLayer->addChild(optionsLayer, kOptionsZ);
+    }
+    if (mainPanel) mainPanel->setVisible(false);
+    optionsLayer->open([this] {
+        if (!mainPanel) return;
+        mainPanel->setVisible(true);
+        // The sound may have been switched on the options screen.
+        if (auto* music = findAs<ui::CheckBox>(mainPanel, kMusicBox, "title"))
+            music->setSelectedState(!SoundManger::shareManger()->isEnabled());
+    });
 }
 
 void GameMenu::butnDownCallBack(ui::Widget* sender)

@@ -16,6 +16,7 @@ class Widget;
 } // namespace engine
 
 class GameMenuLayer;
+class OptionsLayer;
 
 // The front-end screen: the title page with its bottom bar (score board,
 // about, exit, music switch), the daily gift laid over it on the first visit
@@ -80,6 +81,7 @@ public:
     engine::ui::Widget* getMainPanel() const { return mainPanel; }
     engine::ui::Widget* getGiftPanel() const { return giftPanel; }
     engine::ui::Widget* getAboutPanel() const { return aboutPanel; }
+    OptionsLayer* getOptionsLayer() const { return optionsLayer; }
     engine::ui::Widget* getRankPanel() const { return rankPanel; }
     engine::ui::Widget* getSelectPanel() const { return selectPanel; }
     engine::ui::Widget* getPropsPanel() const { return propsPanel; }
@@ -105,6 +107,7 @@ private:
     void showAboutPanel();
     /// The release number on the about page.
     void addVersionLabel(engine::ui::Widget* page);
+    void showOptions();
     // Selection page (GameMenuPages.cpp).
     void buildSelectPage();
     void buildPlaneBox(int plane);
@@ -127,6 +130,7 @@ private:
     engine::ui::Widget* mainPanel = nullptr;
     engine::ui::Widget* giftPanel = nullptr;
     engine::ui::Widget* aboutPanel = nullptr;
+    OptionsLayer* optionsLayer = nullptr; // a child of guiLayer, made on first use
     engine::ui::Widget* rankPanel = nullptr;
     engine::ui::Widget* selectPanel = nullptr;
     engine::ui::Widget* propsPanel = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
+#include "persistence/GameSettings.h"
 #include "player/AnimationManger.h"
 
 using namespace engine;
@@ -50,6 +51,11 @@ bool Bull7::initNode(const Vec2& at)
          Spawn::create({ScaleTo::create(kRingGrowSeconds, kRingEndScale),
                         Sequence::create({DelayTime::create(kRingFadeDelay), FadeOut::create(kRingFadeSeconds)})}),
          RemoveSelf::create()}));
+    // The screen-wide ring and the blast, dimmed for reduced flashing.
+    if (GameSettings::shared().reducedFlashing()) {
+        setOpacity(GameSettings::kCalmOpacity);
+        ring->setOpacity(GameSettings::kCalmOpacity);
+    }
     return true;
 }
 

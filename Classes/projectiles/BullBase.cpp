@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/base/Maths.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "persistence/GameSettings.h"
 
 using namespace engine;
 
@@ -16,6 +18,12 @@ BullBase::BullBase(BulletDelegate* delegate) : EnemySpriteBase(delegate)
 std::string BullBase::frameName(int kind)
 {
     char name[24];
+    // Clear bullets: the enemy's shots have pictures of their own, with
+    // heavier outlines and larger cores on the same canvas; other kinds have none.
+    if (GameSettings::shared().clearBullets()) {
+        std::snprintf(name, sizeof name, "b%d_clear.png", kind);
+        if (SpriteFrameCache::getInstance().hasSpriteFrame(name)) return name;
+    }
     std::snprintf(name, sizeof name, "b%d.png", kind);
     return name;
 }

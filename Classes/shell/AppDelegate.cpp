@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "engine/app/Director.h"
+#include "persistence/GameSettings.h"
 #include "persistence/UserInfo.h"
 #include "shell/GameLoadingScene.h"
 
@@ -8,6 +9,7 @@ using namespace engine;
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
+    GameSettings::shared().loadOnce();
     Director& director = Director::getInstance();
     director.setDisplayStats(false);
     director.setDesignResolutionSize(kDesignWidth, kDesignHeight, Director::ResolutionPolicy::ExactFit);

@@ -29,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "menu/GameMenu.h"
+#include "persistence/GameSettings.h"
 #include "persistence/LocalStorage.h"
 #include "persistence/UserInfo.h"
 #include "persistence/publicres.h"
@@ -459,13 +460,17 @@ void Host::startSound()
         Audio::getInstance().setFollowsGameClock(fixedDt_ > 0);
         Audio::getInstance().open();
     }
+    // The player's settings (sound, volumes) before --mute, which outranks them for this run.
+    GameSettings::shared().loadOnce();
     if (opt_.mute) SoundManger::shareManger()->makeSound(false);
 }
 
 void Host::setUpWindow()
 {
     setWindowIcon(window_, resources_ + "/icon.png");
-    if (opt_.fullscreen) setFullscreen(window_, true);
+    if (opt_.fullscreen || GameSettings::shared().get().fullscreen) setFullscreen(window_, true);
+    GameSettings::shared().setFullscreenHandler([this](bool on) { if (window_) setFullscreen(window_, on); },
+                                                [this] { return window_ && isFullscreen(window_); });
     // Pads plugged in now or later announce themselves as events.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "wingstorm: no game controllers (%s)\n", SDL_GetError());
@@ -583,7 +588,7 @@ float Host::nextFrameTime()
 void Host::removeTemporarySave()
 {
     if (temporarySave_.empty()) return;
-    for (const char* name : {"save.db", "save.db-journal"}) std::remove((temporarySave_ + "/" + name).c_str());
+    for (const char* name : {"save.db", "save.db-journal", GameSettings::kFileName}) std::remove((temporarySave_ + "/" + name).c_str());
     if (::rmdir(temporarySave_.c_str()) != 0)
         std::fprintf(stderr, "wingstorm: the replay's save folder %s is left behind (%s)\n", temporarySave_.c_str(),
                      std::strerror(errno));

@@ -7,6 +7,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "persistence/GameSettings.h"
 #include "shell/AppDelegate.h"
 
 using namespace engine;
@@ -63,11 +64,20 @@ bool SdlInput::handle(const SDL_Event& e)
         if (e.button.button == SDL_BUTTON_LEFT) feed(InputEvent::touch(Kind::Up, toDesign(e.button.x, e.button.y)));
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        feed(InputEvent::key(e.key.keysym.scancode, e.type == SDL_KEYUP ? InputEvent::KeyPhase::Up
-                                                    : e.key.repeat      ? InputEvent::KeyPhase::Repeat
-                                                                        : InputEvent::KeyPhase::Down));
+    case SDL_KEYUP: {
+        // A key pressed for the options screen's rebinding is the screen's
+        // alone; any other goes in (and into a recording) as the game's own
+        // key it is bound to, so a replay needs no bindings of its own.
+        GameSettings& settings = GameSettings::shared();
+        bool fresh = e.type == SDL_KEYDOWN && !e.key.repeat;
+        if (fresh && settings.offerKey(e.key.keysym.scancode)) break;
+        int code = settings.bindings().keyFor(e.key.keysym.scancode);
+        if (code == ControlBindings::kNoKey) break;
+        feed(InputEvent::key(code, e.type == SDL_KEYUP ? InputEvent::KeyPhase::Up
+                                   : e.key.repeat      ? InputEvent::KeyPhase::Repeat
+                                                       : InputEvent::KeyPhase::Down));
         break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
         // Plugging in opens the device; what it then sends is what plays.
         run(pads_.handle(e));
@@ -79,9 +89,14 @@ bool SdlInput::handle(const SDL_Event& e)
         feed(InputEvent::padAxis(e.caxis.which, e.caxis.axis, e.caxis.value));
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        feed(InputEvent::padButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN));
+    case SDL_CONTROLLERBUTTONUP: {
+        GameSettings& settings = GameSettings::shared();
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (down && settings.offerPadButton(e.cbutton.button)) break;
+        int button = settings.bindings().padButtonFor(e.cbutton.button);
+        if (button != ControlBindings::kNoButton) feed(InputEvent::padButton(e.cbutton.which, button, down));
         break;
+    }
     case SDL_WINDOWEVENT:
         windowEvent(e.window.event);
         break;

@@ -34,6 +34,7 @@
 #include "game/persistence/SaveDir.h"
 #include "menu/GameMenu.h"
 #include "menu/GameMenuLayer.h"
+#include "persistence/GameSettings.h"
 #include "persistence/ShowTextData.h"
 #include "persistence/UserInfo.h"
 #include "persistence/publicres.h"
@@ -255,9 +256,10 @@ TEST_F(MenuTest, TitleTapsAboveTheBarOpenThePlanesAndTheBarKeepsItsButtons)
         {"just above the bar", {10, 71}, "select"},
         {"high on the title art", {400, 700}, "select"},
         {"on the bar's top edge", {10, 70}, "title"},
-        {"between the bar's buttons", {240, 20}, "title"},
+        {"between the bar's buttons", {195, 20}, "title"},
         {"the score board button", {60, 38}, "ranking"},
         {"the about button", {150, 38}, "about"},
+        {"the options button", {240, 38}, "options"},
     };
     giftTakenToday();
     for (const Case& c : cases) {
@@ -268,6 +270,27 @@ TEST_F(MenuTest, TitleTapsAboveTheBarOpenThePlanesAndTheBarKeepsItsButtons)
         EXPECT_EQ(page(), c.page);
         endMenu();
     }
+}
+
+TEST_F(MenuTest, TheMusicBoxChoiceIsThereAtTheNextStart)
+{
+    giftTakenToday();
+    GameSettings::shared().load();
+    startMenu();
+    tapTag(menu->getMainPanel(), 62);
+    EXPECT_FALSE(SoundManger::shareManger()->isEnabled());
+    endMenu();
+
+    // The next start of the game: the switch as a new process has it, the settings read again.
+    GameSettings::shared().resetToDefaults();
+    SoundManger::shareManger()->makeSound(true);
+    GameSettings::shared().load();
+    startMenu();
+    EXPECT_FALSE(SoundManger::shareManger()->isEnabled()) << "the sound stays off";
+    auto* box = dynamic_cast<CheckBox*>(widget(menu->getMainPanel(), 62));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->getSelectedState()) << "the box shows it";
+    GameSettings::shared().resetToDefaults();
 }
 
 TEST_F(MenuTest, TheAboutPageTakesTheTitleTapsAwayUntilItIsLeft)

@@ -206,6 +206,8 @@ void buildHud(Output& out)
     a.add("pause_help_down.png", ui::button(260, 64, "HOW TO PLAY", Tone::Cyan, true));
     a.add("pause_sound_on.png", ui::iconButton(64, ui::Icon::Sound, Tone::Green, false));
     a.add("pause_sound_off.png", ui::iconButton(64, ui::Icon::SoundOff, Tone::Grey, false));
+    a.add("pause_options.png", ui::iconButton(64, ui::Icon::Gear, Tone::Violet, false));
+    a.add("pause_options_down.png", ui::iconButton(64, ui::Icon::Gear, Tone::Violet, true));
     a.add("pause_light.png", sweepLight());
     // Announcements (gameIng_3).
     a.add("ann_ribbon.png", ribbon(480, 110, Color::hex(0x0a2a5a)));

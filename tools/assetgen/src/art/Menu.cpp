@@ -311,8 +311,29 @@ Surface giftDay(int day, bool on)
 
 } // namespace
 
+// The options screen's pictures are files of their own: it opens over the
+// title page and over the pause panel, whose atlases differ.
+void buildOptions(Output& out)
+{
+    out.png("options/opt_panel.png", ui::panel(440, 776, "OPTIONS"));
+    for (bool down : {false, true}) {
+        const char* suffix = down ? "_down.png" : ".png";
+        out.png(std::string("options/opt_key") + suffix, ui::button(92, 32, "", Tone::Grey, down));
+        out.png(std::string("options/opt_minus") + suffix, ui::button(40, 32, "-", Tone::Cyan, down, 22));
+        out.png(std::string("options/opt_plus") + suffix, ui::button(40, 32, "+", Tone::Cyan, down, 22));
+        out.png(std::string("options/opt_reset") + suffix, ui::button(190, 56, "RESET KEYS", Tone::Orange, down, 20));
+        out.png(std::string("options/opt_done") + suffix, ui::button(190, 56, "DONE", Tone::Cyan, down));
+        out.png(std::string("options/opt_thumb") + suffix, ui::iconButton(30, ui::Icon::Star, Tone::Cyan, down));
+    }
+    out.png("options/opt_box.png", ui::iconButton(40, ui::Icon::Close, Tone::Grey, false));
+    out.png("options/opt_box_on.png", ui::iconButton(40, ui::Icon::Check, Tone::Green, false));
+    out.png("options/opt_track.png", ui::barFrame(150, 14));
+    out.png("options/opt_track_fill.png", ui::barFill(150, 14, Color::hex(0x9fe8ff), Color::hex(0x2fb8ff)));
+}
+
 void buildMenu(Output& out)
 {
+    buildOptions(out);
     out.png("menu/num_money.png", ui::digitFont(18, 24, [] {
         TextStyle s = ui::label(22);
         s.italic = true;
@@ -340,6 +361,8 @@ void buildMenu(Output& out)
         a.add("m_exit_down.png", ui::iconButton(64, ui::Icon::Exit, Tone::Red, true));
         a.add("m_music.png", ui::iconButton(64, ui::Icon::Music, Tone::Green, false));
         a.add("m_music_off.png", ui::iconButton(64, ui::Icon::MusicOff, Tone::Grey, false));
+        a.add("m_options.png", ui::iconButton(64, ui::Icon::Gear, Tone::Violet, false));
+        a.add("m_options_down.png", ui::iconButton(64, ui::Icon::Gear, Tone::Violet, true));
         a.add("m_back.png", ui::button(160, 60, "BACK", Tone::Grey, false));
         a.add("m_back_down.png", ui::button(160, 60, "BACK", Tone::Grey, true));
         a.add("about_panel.png", aboutPanel());

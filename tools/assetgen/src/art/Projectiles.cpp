@@ -1,5 +1,6 @@
 #include "art/Projectiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "art/Common.h"
@@ -25,14 +26,28 @@ Surface glowing(int w, int h, double glowRadius, const Color& glow, F&& shape)
     return g;
 }
 
-// Enemy shots carry a thin dark rim inside their glow, so they stand out on
-// bright ground (sand, clouds) as well as on dark.
+// How enemy shots are drawn: the game's own look, or the clear one (heavier
+// outline, larger white core) that the options screen offers.
+struct EnemyStyle {
+    double rimWidth;  // the dark outline, pixels
+    double coreGrow;  // how much further out the white core reaches
+};
+constexpr EnemyStyle kGameStyle{2.6, 0.0};
+constexpr EnemyStyle kClearStyle{3.0, 0.25};
+EnemyStyle style = kGameStyle;
+
+// Enemy shots carry a solid dark outline inside their glow and a white-hot
+// inside: on bright ground (sand, clouds) the outline reads, on dark ground
+// the inside does, and the player's shots, bright all through, never look
+// like them, whatever the player's colour vision.
 void darkRim(cairo_t* cr)
 {
-    setColor(cr, Color::hex(0x2a0010, 0.6));
-    cairo_set_line_width(cr, 1.3);
+    setColor(cr, Color::hex(0x160006));
+    cairo_set_line_width(cr, style.rimWidth);
     cairo_stroke(cr);
 }
+
+double core(double fraction) { return std::min(0.9, fraction + style.coreGrow); }
 
 // An orb: rim colour outside, white core, slight top highlight.
 Surface orb(int n, const Color& rim, const Color& mid, double coreFrac)
@@ -41,7 +56,8 @@ Surface orb(int n, const Color& rim, const Color& mid, double coreFrac)
     return glowing(n, n, 3.5, rim, [&](cairo_t* cr) {
         cairo_new_path(cr);
         cairo_arc(cr, c, c, r, 0, 2 * M_PI);
-        setRadial(cr, c, c, r, {{0, Color(1, 1, 1)}, {coreFrac, Color(1, 1, 1)}, {coreFrac + 0.12, mid}, {1, rim}});
+        double white = core(coreFrac);
+        setRadial(cr, c, c, r, {{0, Color(1, 1, 1)}, {white, Color(1, 1, 1)}, {std::min(0.97, white + 0.12), mid}, {1, rim}});
         cairo_fill_preserve(cr);
         darkRim(cr);
     });
@@ -57,20 +73,23 @@ Surface drop(int w, int h, const Color& rim, const Color& mid)
         cairo_curve_to(cr, c + w * 0.42, h * 0.55, c + w * 0.36, 4, c, 4);
         cairo_curve_to(cr, c - w * 0.36, 4, c - w * 0.42, h * 0.55, c, h - 3);
         cairo_close_path(cr);
-        setLinear(cr, 0, 4, 0, h - 3, {{0, rim}, {0.35, mid}, {0.75, Color(1, 1, 1)}, {1, Color(1, 1, 0.9)}});
+        setLinear(cr, 0, 4, 0, h - 3, {{0, mid}, {std::max(0.1, 0.3 - style.coreGrow), Color(1, 1, 1)}, {1, Color(1, 1, 0.9)}});
         cairo_fill_preserve(cr);
         darkRim(cr);
     });
 }
 
 // A diamond lance, symmetric, for shots that fly either way.
-Surface lance(int w, int h, const Color& rim, const Color& core, bool enemy)
+Surface lance(int w, int h, const Color& rim, const Color& light, bool enemy)
 {
     return glowing(w, h, 3, rim, [&](cairo_t* cr) {
         const double c = w / 2.0;
         cairo_new_path(cr);
         polygon(cr, {{c, 2}, {w - 3.0, h / 2.0}, {c, h - 2.0}, {3.0, h / 2.0}});
-        setLinear(cr, 3, 0, w - 3, 0, {{0, rim}, {0.5, core}, {1, rim}});
+        if (enemy)
+            setLinear(cr, 3, 0, w - 3, 0, {{0, light}, {0.2, Color(1, 1, 1)}, {0.8, Color(1, 1, 1)}, {1, light}});
+        else
+            setLinear(cr, 3, 0, w - 3, 0, {{0, rim}, {0.5, light}, {1, rim}});
         if (enemy) {
             cairo_fill_preserve(cr);
             darkRim(cr);
@@ -78,7 +97,9 @@ Surface lance(int w, int h, const Color& rim, const Color& core, bool enemy)
             cairo_fill(cr);
         }
         cairo_new_path(cr);
-        polygon(cr, {{c, 7}, {c + 1.8, h / 2.0}, {c, h - 7.0}, {c - 1.8, h / 2.0}});
+        // The clear style's core is wider and reaches further toward the tips.
+        const double half = 1.8 + (enemy ? 4 * style.coreGrow : 0), tip = 7 - (enemy ? 6 * style.coreGrow : 0);
+        polygon(cr, {{c, tip}, {c + half, h / 2.0}, {c, h - tip}, {c - half, h / 2.0}});
         setColor(cr, Color(1, 1, 1));
         cairo_fill(cr);
     });
@@ -179,8 +200,8 @@ Surface shuriken(int n, const Color& rim, const Color& mid)
     const double c = n / 2.0;
     return glowing(n, n, 3, rim, [&](cairo_t* cr) {
         cairo_new_path(cr);
-        star(cr, c, c, 4, n * 0.14, n / 2.0 - 3, 0.3);
-        setRadial(cr, c, c, n / 2.0 - 3, {{0, Color(1, 1, 1)}, {0.35, mid}, {1, rim}});
+        star(cr, c, c, 4, n * (0.14 + 0.3 * style.coreGrow), n / 2.0 - 3, 0.3);
+        setRadial(cr, c, c, n / 2.0 - 3, {{0, Color(1, 1, 1)}, {core(0.55), Color(1, 1, 1)}, {1, mid}});
         cairo_fill_preserve(cr);
         darkRim(cr);
         cairo_new_path(cr);
@@ -202,12 +223,19 @@ Surface spark(int n, double rotation)
             double mx = c + std::cos(a + 0.3) * len * 0.5, my = c + std::sin(a + 0.3) * len * 0.5;
             cairo_line_to(cr, mx, my);
             cairo_line_to(cr, c + std::cos(a) * len, c + std::sin(a) * len);
-            setColor(cr, Color::hex(0xffd0ea));
+            // The rays are part of the glow, see-through; the solid heart below is the shot.
+            setColor(cr, Color::hex(0xffd0ea, 0.7));
             cairo_set_line_width(cr, 1.6);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
         }
-        softDot(cr, c, c, n * 0.25, Color(1, 1, 1), 0.4);
+        // A solid, dark-edged white heart, so the spark reads as a shot on any ground.
+        const double r = n * (0.2 + 0.2 * style.coreGrow);
+        cairo_new_path(cr);
+        cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+        setRadial(cr, c, c, r, {{0, Color(1, 1, 1)}, {core(0.6), Color(1, 1, 1)}, {1, Color::hex(0xffd0ea)}});
+        cairo_fill_preserve(cr);
+        darkRim(cr);
     });
 }
 
@@ -280,19 +308,23 @@ Surface laserSegment()
 
 } // namespace
 
+// The kinds the enemy fires (Bull9 draws its kinds 6 and 7 with picture 13;
+// 27 and 28 are the sparks the chain lightning throws).
+constexpr int kEnemyBulletKinds[] = {4, 5, 6, 9, 10, 13, 27, 28};
+
 Surface bulletFrame(int kind)
 {
     switch (kind) {
     case 0: return needle(12, 34, palette::cyan);
     case 1: return bolt(26, 46, palette::blue, palette::cyan);
-    case 4: return orb(22, palette::hotPink, Color::hex(0xff9acb), 0.35);
-    case 5: return drop(16, 30, palette::hotOrange, Color::hex(0xffc070));
-    case 6: return shuriken(28, Color::hex(0xff2dd0), Color::hex(0xff9af0));
+    case 4: return orb(22, palette::hotPink, Color::hex(0xffc4e0), 0.55);
+    case 5: return drop(16, 30, palette::hotOrange, Color::hex(0xffd8a0));
+    case 6: return shuriken(28, Color::hex(0xff2dd0), Color::hex(0xffc8f6));
     case 7: return lance(12, 36, palette::blue, Color::hex(0xc8f0ff), false);
     case 8: return missile();
-    case 9: return lance(14, 34, palette::hotRed, Color::hex(0xffb0a0), true);
-    case 10: return orb(30, palette::hotOrange, Color::hex(0xffd060), 0.3);
-    case 13: return orb(24, Color::hex(0xd62dff), Color::hex(0xff8af0), 0.32);
+    case 9: return lance(14, 34, palette::hotRed, Color::hex(0xffc8bc), true);
+    case 10: return orb(30, palette::hotOrange, Color::hex(0xffe4a0), 0.55);
+    case 13: return orb(24, Color::hex(0xd62dff), Color::hex(0xffc4f6), 0.55);
     case 27: return spark(26, 0.0);
     case 28: return spark(26, 0.5);
     case 31: return waveShot(128, 176, 26, 112, 40, 80, palette::blue, palette::cyan);
@@ -305,6 +337,11 @@ void buildProjectiles(Output& out)
 {
     Atlas atlas("bullet/gameBullet00", Atlas::Kind::Png);
     for (int kind : {0, 1, 4, 5, 6, 7, 8, 9, 10, 13, 27, 28, 31, 32}) atlas.add(fmt("b%d.png", kind), bulletFrame(kind));
+    // The enemy's shots once more in the clear style, on the same canvas (the
+    // same size, so hit boxes and play stay as they are).
+    style = kClearStyle;
+    for (int kind : kEnemyBulletKinds) atlas.add(fmt("b%d_clear.png", kind), bulletFrame(kind));
+    style = kGameStyle;
     atlas.add("zidan2.png", streak(14, 64, palette::cyan));
     atlas.add("baodian1.png", burst(1));
     atlas.add("baodian2.png", burst(2));

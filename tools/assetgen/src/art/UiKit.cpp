@@ -287,6 +287,15 @@ void drawGlyph(cairo_t* cr, Icon icon, double cx, double cy, double sz, const Co
         star(cr, cx, cy, 5, 2 * u, 4.6 * u);
         cairo_fill(cr);
         break;
+    case Icon::Gear:
+        // Eight teeth round a ring, the hole cut out.
+        star(cr, cx, cy, 8, 3.4 * u, 4.6 * u, 22.5);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, 1.6 * u, 0, 2 * 3.141592653589793);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        break;
     case Icon::Check:
         cairo_set_line_width(cr, u * 1.5);
         cairo_move_to(cr, cx - 3.5 * u, cy);

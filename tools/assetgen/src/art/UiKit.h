@@ -21,7 +21,7 @@ Surface panel(int w, int h, const std::string& title = "", Tone accent = Tone::C
 /// A pill button; `pressed` is the darker, sunk state.
 Surface button(int w, int h, const std::string& text, Tone tone, bool pressed, double textSize = 0);
 
-enum class Icon { Pause, Play, Sound, SoundOff, Music, MusicOff, Back, Close, Help, Home, Trophy, Info, Exit, Star, Check };
+enum class Icon { Pause, Play, Sound, SoundOff, Music, MusicOff, Back, Close, Help, Home, Trophy, Info, Exit, Star, Check, Gear };
 /// A round icon button of diameter d.
 Surface iconButton(int d, Icon icon, Tone tone, bool pressed);
 /// Draws just the icon glyph, white, centred at (cx, cy) with size s.
