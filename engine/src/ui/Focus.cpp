@@ -18,8 +18,8 @@ namespace {
 // that way wins over a nearer one off to the side.
 constexpr float kSidewaysCost = 3;
 // Off its row or column a widget is that way only when it lies no more than
-// this many times as far sideways as ahead.
-constexpr float kWidestLean = 2;
+// this many times as far sideways as ahead (a little over a diagonal).
+constexpr float kWidestLean = 1.2f;
 // Centres this close (in points) count as level with each other.
 constexpr float kLevel = 0.5f;
 
