@@ -49,6 +49,9 @@ bool GameControls::battleInPlay() const
 
 void GameControls::run(Command command)
 {
+    if (command == Command::None || command == Command::ToggleFullscreen) return;
+    bool wasShown = ring_->isShown();
+    keysUsed();
     bool inPlay = battleInPlay();
     switch (command) {
     case Command::Slay: if (inPlay) slay(); break;
@@ -61,7 +64,7 @@ void GameControls::run(Command command)
     case Command::FocusLeft:
     case Command::FocusRight:
     case Command::FocusUp:
-    case Command::FocusDown: if (!inPlay) moveFocus(command); break;
+    case Command::FocusDown: if (!inPlay) moveFocus(command, wasShown); break;
     case Command::None:
     case Command::ToggleFullscreen: break;
     }
@@ -135,10 +138,8 @@ void GameControls::keysUsed() { ring_->setShown(true); }
 
 void GameControls::fingerUsed() { ring_->setShown(false); }
 
-void GameControls::moveFocus(Command way)
+void GameControls::moveFocus(Command way, bool wasShown)
 {
-    bool wasShown = ring_->isShown();
-    keysUsed();
     ring_->refresh();
     // The first step only shows where the focus is.
     if (!wasShown) return;
@@ -154,7 +155,6 @@ void GameControls::moveFocus(Command way)
 
 void GameControls::confirm()
 {
-    keysUsed();
     ring_->refresh();
     ui::FocusNavigator& focus = ring_->navigator();
     ui::Widget* button = focus.focused();
@@ -166,7 +166,6 @@ void GameControls::confirm()
 
 void GameControls::back()
 {
-    keysUsed();
     ring_->refresh();
     if (ui::Widget* button = ring_->navigator().backButton()) {
         tap(centreOf(*button));

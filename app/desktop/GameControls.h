@@ -57,7 +57,8 @@ private:
     void confirm();
     void back();
     void superAttack();
-    void moveFocus(Command way);
+    /// `wasShown`: the focus showed before this key (else the key only shows it).
+    void moveFocus(Command way, bool wasShown);
     void keysUsed();
     void tap(engine::Vec2 point);
     bool tapHudButton(int tag);

@@ -50,6 +50,8 @@ public:
     /// The keyboard's and pads' finger.
     StickDrag& stick() { return stick_; }
     Gamepads& gamepads() { return pads_; }
+    /// The keys' and pads' focus and its highlight.
+    engine::ui::FocusRing& focusRing() { return controls_.focusRing(); }
     /// Whether the game was last sent to the background.
     bool inBackground() const { return background_; }
 

@@ -129,9 +129,17 @@ Widget* FocusNavigator::defaultWidget() const
 
 void FocusNavigator::refresh(Node* root)
 {
+    Widget* panelBefore = frontPanel_;
     collect(root);
-    if (isReachable(focused_.get())) return;
-    focused_.reset(defaultWidget());
+    // A panel that comes to the front starts on its default button; until
+    // the player moves, the focus follows the default (a panel sliding in
+    // may show its default a few frames after the rest).
+    if (frontPanel_ != panelBefore) chosen_ = false;
+    if (chosen_ && isReachable(focused_.get())) return;
+    chosen_ = false;
+    Widget* wanted = defaultWidget();
+    if (wanted == focused_.get()) return;
+    focused_.reset(wanted);
     scrollIntoView(focused_.get());
 }
 
@@ -151,6 +159,7 @@ bool FocusNavigator::move(FocusDirection direction)
     }
     if (!best) return false;
     focused_.reset(best);
+    chosen_ = true;
     scrollIntoView(best);
     return true;
 }
@@ -159,6 +168,7 @@ bool FocusNavigator::focus(Widget* widget)
 {
     if (!isReachable(widget)) return false;
     focused_.reset(widget);
+    chosen_ = true;
     scrollIntoView(widget);
     return true;
 }
@@ -189,6 +199,7 @@ Widget* FocusNavigator::backButton() const
 void FocusNavigator::clear()
 {
     focused_.reset();
+    chosen_ = false;
     reachable_.clear();
     shown_.clear();
     frontPanel_ = nullptr;

@@ -68,7 +68,11 @@ void FocusRing::refresh()
 
 void FocusRing::draw(Renderer& renderer)
 {
-    if (!shown_ || (hiddenWhile_ && hiddenWhile_())) return;
+    if (!shown_) return;
+    if (hiddenWhile_ && hiddenWhile_()) {
+        navigator_.clear(); // what opens next starts on its default
+        return;
+    }
     clock_ = std::fmod(clock_ + Director::getInstance().getDeltaTime(), kBreathSeconds);
     refresh();
     Widget* target = navigator_.focused();

@@ -26,10 +26,10 @@ enum class FocusDirection { Left, Right, Up, Down };
 // finger. A button scrolled out of its list still counts: focusing it scrolls
 // the list to show it.
 //
-// The focus stays on its widget while that widget can be reached; when it
-// cannot (its panel closed, another opened over it), it goes to the front
-// panel's default button, or to its first widget in reading order (top row
-// first, left to right).
+// The focus stays on its widget while that widget can be reached and its
+// panel stays in front; a panel that comes to the front (opened, or shown
+// again when the one over it closes) starts on its default button, or on its
+// first widget in reading order (top row first, left to right).
 //
 // The navigator only chooses; pressing is the host's business (a tap at the
 // widget's centre, so keys and fingers share one press behaviour).
@@ -68,7 +68,8 @@ private:
     RefPtr<Widget> focused_;
     std::vector<Widget*> reachable_;
     std::vector<Widget*> shown_; // every shown candidate, before the front panel is picked
-    Widget* frontPanel_ = nullptr;
+    bool chosen_ = false; // the player put the focus where it is (else it follows the default)
+    Widget* frontPanel_ = nullptr; // compared only, never followed: it may be gone
 };
 
 } // namespace engine::ui
