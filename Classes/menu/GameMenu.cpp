@@ -18,6 +18,7 @@
 #include "persistence/ShowTextData.h"
 #include "persistence/UserInfo.h"
 #include "persistence/publicres.h"
+#include "shell/ControlsText.h"
 #include "shell/ExitGame.h"
 
 using namespace engine;
@@ -223,6 +224,7 @@ void GameMenu::showAboutPanel()
         onRelease(findWidget(aboutPanel, kAboutBack, "about"), this, &GameMenu::butnCallBack);
         guiLayer->addWidget(aboutPanel);
     }
+    showControls(aboutPanel);
     if (mainPanel) mainPanel->setVisible(false);
 }
 

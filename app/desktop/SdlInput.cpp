@@ -7,6 +7,7 @@
 #include "Window.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/InputDevice.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "shell/AppDelegate.h"
@@ -117,14 +118,21 @@ void SdlInput::feed(const InputEvent& e)
     if (listener_) listener_(e);
     switch (e.kind) {
     case Kind::Down:
+        setLastInputDevice(InputDevice::Touch);
         controls_.fingerUsed();
         finger_.down(e.point);
         break;
     case Kind::Move: finger_.move(e.point); break;
     case Kind::Up: finger_.up(e.point); break;
-    case Kind::Key: key(e); break;
-    case Kind::PadAxis:
+    case Kind::Key:
+        if (e.value != static_cast<int>(InputEvent::KeyPhase::Up)) setLastInputDevice(InputDevice::Keyboard);
+        key(e);
+        break;
     case Kind::PadButton:
+        if (e.value) setLastInputDevice(InputDevice::Gamepad);
+        padEvent(e);
+        break;
+    case Kind::PadAxis:
     case Kind::PadRemoved: padEvent(e); break;
     case Kind::Background:
         // Keys let go while another window has the keyboard never report it.
