@@ -144,6 +144,12 @@ void GameControls::moveFocus(Command way, bool wasShown)
     // The first step only shows where the focus is.
     if (!wasShown) return;
     ui::FocusNavigator& focus = ring_->navigator();
+    Vec2 sliderPoint;
+    const ui::FocusDirection sideways = way == Command::FocusLeft ? ui::FocusDirection::Left : ui::FocusDirection::Right;
+    if ((way == Command::FocusLeft || way == Command::FocusRight) && focus.sidewaysPoint(sideways, sliderPoint)) {
+        tap(sliderPoint); // as a finger sets a slider: a touch on its track
+        return;
+    }
     switch (way) {
     case Command::FocusLeft: if (!focus.move(ui::FocusDirection::Left)) focus.turnPage(-1); break;
     case Command::FocusRight: if (!focus.move(ui::FocusDirection::Right)) focus.turnPage(1); break;

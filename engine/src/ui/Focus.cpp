@@ -7,6 +7,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
 
@@ -29,7 +30,12 @@ Vec2 centreOf(const Widget& w)
     return Vec2(r.getMidX(), r.getMidY());
 }
 
-bool isPressable(const Widget& w) { return dynamic_cast<const Button*>(&w) || dynamic_cast<const CheckBox*>(&w); }
+// Buttons, check boxes, and sliders someone listens to (a list's position indicator is no control).
+bool isPressable(const Widget& w)
+{
+    if (auto* slider = dynamic_cast<const Slider*>(&w)) return slider->hasPercentListener();
+    return dynamic_cast<const Button*>(&w) || dynamic_cast<const CheckBox*>(&w);
+}
 
 // The outermost widget of the tree the widget belongs to: the layout's root.
 Widget* panelOf(Widget* w)
@@ -205,7 +211,21 @@ void FocusNavigator::clear()
     frontPanel_ = nullptr;
 }
 
-Vec2 FocusNavigator::pressPoint(const Widget& widget) { return centreOf(widget); }
+Vec2 FocusNavigator::pressPoint(const Widget& widget)
+{
+    // On a slider, where its thumb is: a press there leaves the setting as it is.
+    if (auto* slider = dynamic_cast<const Slider*>(&widget)) return slider->pointForPercent(slider->getPercent());
+    return centreOf(widget);
+}
+
+bool FocusNavigator::sidewaysPoint(FocusDirection direction, Vec2& point) const
+{
+    auto* slider = dynamic_cast<Slider*>(focused_.get());
+    if (!slider || (direction != FocusDirection::Left && direction != FocusDirection::Right)) return false;
+    const int step = direction == FocusDirection::Left ? -kSliderStep : kSliderStep;
+    point = slider->pointForPercent(slider->getPercent() + step);
+    return true;
+}
 
 void FocusNavigator::scrollIntoView(Widget* widget) const
 {

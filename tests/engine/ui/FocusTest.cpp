@@ -18,6 +18,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIHelper.h"
 #include "support/AllocationCounter.h"
 
@@ -295,4 +296,48 @@ TEST_F(FocusTest, TheRingFramesTheFocusedButtonOnlyWhenShownAndAllocatesNothingI
         AutoreleasePool::instance().drain(); // the renderer's own white texture goes with it
     }
     Director::getInstance().setOverlay(nullptr);
+}
+
+TEST_F(FocusTest, ASliderTakesTheSidewaysKeysAsTouchesOnItsTrack)
+{
+    Layout* page = panel(Vec2(0, 0), Size(480, 800));
+    Slider* volume = Slider::create();
+    volume->setSize(Size(200, 30));
+    volume->setPosition(Vec2(240, 500));
+    volume->setTag(7);
+    volume->setPercent(50);
+    std::vector<int> heard;
+    volume->setPercentListener([&](Slider*, int percent) { heard.push_back(percent); });
+    page->addChild(volume);
+    Slider* indicator = Slider::create(); // a list's position indicator: nobody listens
+    indicator->setSize(Size(20, 200));
+    indicator->setPosition(Vec2(460, 400));
+    page->addChild(indicator);
+    button(page, 19, Vec2(240, 100))->setDefaultButton(true);
+    gui()->addWidget(page);
+
+    FocusNavigator& f = refreshed();
+    std::vector<int> tags;
+    for (Widget* w : f.reachable()) tags.push_back(w->getTag());
+    EXPECT_EQ(tags, (std::vector<int>{7, 19})) << "the indicator is no control";
+    ASSERT_TRUE(f.move(FocusDirection::Up));
+    ASSERT_EQ(tagOf(f.focused()), 7);
+
+    Vec2 point;
+    EXPECT_FALSE(f.sidewaysPoint(FocusDirection::Up, point));
+    const struct {
+        FocusDirection way;
+        int presses, percent;
+    } steps[] = {{FocusDirection::Right, 2, 70}, {FocusDirection::Left, 1, 60}, {FocusDirection::Right, 9, 100},
+                 {FocusDirection::Left, 12, 0}};
+    for (const auto& s : steps) {
+        for (int i = 0; i < s.presses; ++i) {
+            ASSERT_TRUE(f.sidewaysPoint(s.way, point));
+            tap(point);
+        }
+        EXPECT_EQ(volume->getPercent(), s.percent);
+    }
+    EXPECT_EQ(heard.back(), 0) << "the slider's listener heard each change, as from a finger";
+    tap(FocusNavigator::pressPoint(*volume));
+    EXPECT_EQ(volume->getPercent(), 0) << "a press on a slider leaves it where it is";
 }

@@ -18,8 +18,8 @@ enum class FocusDirection { Left, Right, Up, Down };
 // Keyboard and game-pad focus over the widgets of a screen, for any screen
 // built from layouts: nothing is declared per screen.
 //
-// The widgets a key can reach are the buttons and check boxes of the front
-// panel that a finger could tap now: shown, enabled, taking touches, and the
+// The widgets a key can reach are the buttons, check boxes and sliders (those
+// someone listens to) of the front panel that a finger could tap now: shown, enabled, taking touches, and the
 // front-most widget at their centre (a dialog's buttons, never those under
 // it). The front panel is the layout tree, drawn last, that has any; so a
 // dialog over a page holds the focus until it closes, the way it holds the
@@ -56,8 +56,14 @@ public:
     /// Forgets the focus (the next refresh chooses afresh).
     void clear();
 
-    /// Where a tap on the focused widget lands: the middle of its visible part, in world points.
+    /// Percent a sideways key moves a focused slider.
+    static constexpr int kSliderStep = 10;
+
+    /// Where a press on the widget taps, in world points: its centre (a slider's thumb).
     static Vec2 pressPoint(const Widget& widget);
+    /// A focused slider takes the sideways keys itself: true, with the point
+    /// on its track a finger would touch to move it one step that way.
+    bool sidewaysPoint(FocusDirection direction, Vec2& point) const;
 
 private:
     void collect(Node* root);
