@@ -228,8 +228,7 @@ public:
         ASSERT_TRUE(reach("menu:title"));
 
         // Best scores, then on to the planes from there.
-        EXPECT_TRUE(focused()->isDefaultButton()) << "back on the title, on its start";
-        ASSERT_TRUE(focusOn(63, Act::Down));
+        EXPECT_EQ(focusedTag(), 63) << "back on the title, where it was";
         ASSERT_TRUE(focusOn(59, Act::Left));
         press();
         ASSERT_TRUE(reach("menu:ranking"));
@@ -249,8 +248,14 @@ public:
         preview("select");
         act(Act::Back);
         ASSERT_TRUE(reach("menu:title"));
+        EXPECT_EQ(focusedTag(), 59) << "where it was left";
+        ASSERT_TRUE(focusOn(63, Act::Right));
+        act(Act::Up);
+        ASSERT_TRUE(focused()->isDefaultButton());
         press(); // TAP TO START
         ASSERT_TRUE(reach("menu:select"));
+        EXPECT_EQ(focusedTag(), 12) << "the planes' page where it was left";
+        ASSERT_TRUE(focusOn(19, Act::Down));
         press(); // go
         ASSERT_TRUE(reach("menu:props"));
 

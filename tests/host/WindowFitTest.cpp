@@ -33,6 +33,17 @@ constexpr int kScreenW = 800, kScreenH = 900;
 constexpr uint32_t kDesignColour = 0xC83C28, kBarColour = 0x000000;
 constexpr int kFramesToSettle = 3;
 
+// The player's F11, as the window's event queue brings it.
+void pressF11(SDL_Window* window)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_F11;
+    SDL_PushEvent(&e);
+}
+
 struct Fit {
     int left, top, width, height;
 };
@@ -185,8 +196,8 @@ TEST_F(WindowFitTest, ResizedAndFullscreenTheWholeDesignScreenShowsBetweenBarsAn
         // 800 x 900: 1.125 pixels a point, 540 wide, bars of 130 either side.
         {"fullscreen", [](SDL_Window* w) { setFullscreen(w, true); }, kScreenW, kScreenH, {130, 0, 540, 900}},
         {"back from fullscreen", [](SDL_Window* w) { setFullscreen(w, false); }, 300, 700, {0, 100, 300, 500}},
-        {"fullscreen again", [](SDL_Window* w) { setFullscreen(w, true); }, kScreenW, kScreenH, {130, 0, 540, 900}},
-        {"and back", [](SDL_Window* w) { setFullscreen(w, false); }, 300, 700, {0, 100, 300, 500}},
+        {"F11", pressF11, kScreenW, kScreenH, {130, 0, 540, 900}},
+        {"F11 again", pressF11, 300, 700, {0, 100, 300, 500}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

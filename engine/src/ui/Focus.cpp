@@ -140,7 +140,11 @@ void FocusNavigator::refresh(Node* root)
     // A panel that comes to the front starts on its default button; until
     // the player moves, the focus follows the default (a panel sliding in
     // may show its default a few frames after the rest).
-    if (frontPanel_ != panelBefore) chosen_ = false;
+    if (frontPanel_ != panelBefore) {
+        if (chosen_ && panelBefore) remember(panelBefore);
+        chosen_ = false;
+        if (recall()) return;
+    }
     if (chosen_ && isReachable(focused_.get())) return;
     chosen_ = false;
     Widget* wanted = defaultWidget();
@@ -194,6 +198,31 @@ bool FocusNavigator::turnPage(int step)
     return true;
 }
 
+void FocusNavigator::remember(const Widget* panel)
+{
+    for (LeftOn& left : leftOn_)
+        if (left.panel == panel) {
+            left.widget = focused_;
+            return;
+        }
+    leftOn_[nextLeftOn_] = LeftOn{panel, focused_};
+    nextLeftOn_ = (nextLeftOn_ + 1) % kPanelsRemembered;
+}
+
+bool FocusNavigator::recall()
+{
+    for (LeftOn& left : leftOn_) {
+        if (left.panel != frontPanel_) continue;
+        RefPtr<Widget> widget = left.widget;
+        left = LeftOn{};
+        if (!isReachable(widget.get())) return false;
+        focused_ = widget;
+        chosen_ = true;
+        return true;
+    }
+    return false;
+}
+
 Widget* FocusNavigator::backButton() const
 {
     Widget* back = nullptr;
@@ -206,6 +235,7 @@ void FocusNavigator::clear()
 {
     focused_.reset();
     chosen_ = false;
+    for (LeftOn& left : leftOn_) left = LeftOn{};
     reachable_.clear();
     shown_.clear();
     frontPanel_ = nullptr;

@@ -167,10 +167,10 @@ TEST_F(FocusTest, ADialogHoldsTheFocusUntilItClosesThenThePageDefaultHasIt)
     gui()->addWidget(notice);
     EXPECT_EQ(tagOf(refreshed().focused()), 72);
     notice->setVisible(false);
-    EXPECT_EQ(tagOf(refreshed().focused()), 60) << "back to the dialog under it, on its default";
+    EXPECT_EQ(tagOf(refreshed().focused()), 59) << "back to the dialog under it, where the player left it";
 
     dialog->removeFromParent();
-    EXPECT_EQ(tagOf(refreshed().focused()), 19);
+    EXPECT_EQ(tagOf(refreshed().focused()), 12) << "and the page's where it was left";
 }
 
 TEST_F(FocusTest, ThePanelsBackButtonIsTheFrontPanelsOwn)

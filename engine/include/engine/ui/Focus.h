@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/ui/Widget.h"
+
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 
@@ -27,9 +29,10 @@ enum class FocusDirection { Left, Right, Up, Down };
 // the list to show it.
 //
 // The focus stays on its widget while that widget can be reached and its
-// panel stays in front; a panel that comes to the front (opened, or shown
-// again when the one over it closes) starts on its default button, or on its
-// first widget in reading order (top row first, left to right).
+// panel stays in front. A panel that comes to the front starts on its default
+// button, or on its first widget in reading order (top row first, left to
+// right); one shown again when a dialog over it closes gets the focus back
+// where the player left it.
 //
 // The navigator only chooses; pressing is the host's business (a tap at the
 // widget's centre, so keys and fingers share one press behaviour).
@@ -74,8 +77,20 @@ private:
     RefPtr<Widget> focused_;
     std::vector<Widget*> reachable_;
     std::vector<Widget*> shown_; // every shown candidate, before the front panel is picked
+    // Where the player left the focus on panels that went behind another, so
+    // that closing a dialog brings it back where it was.
+    struct LeftOn {
+        const Widget* panel = nullptr; // compared only: it may be gone
+        RefPtr<Widget> widget;
+    };
+    static constexpr int kPanelsRemembered = 4;
+    void remember(const Widget* panel);
+    bool recall();
+
     bool chosen_ = false; // the player put the focus where it is (else it follows the default)
-    Widget* frontPanel_ = nullptr; // compared only, never followed: it may be gone
+    Widget* frontPanel_ = nullptr; // valid from a refresh until the screen changes
+    LeftOn leftOn_[kPanelsRemembered];
+    int nextLeftOn_ = 0;
 };
 
 } // namespace engine::ui
