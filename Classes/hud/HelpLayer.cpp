@@ -18,6 +18,7 @@
 #include "engine/ui/UIHelper.h"
 #include "hud/HudLayer.h"
 #include "persistence/UserInfo.h"
+#include "shell/ControlsText.h"
 
 using namespace engine;
 
@@ -85,6 +86,7 @@ bool HelpLayer::init(int type)
     } else {
         buildPages(kHelpPages);
     }
+    showControls(this);
     setTouchEnabled(true);
     return true;
 }
@@ -132,6 +134,7 @@ void HelpLayer::setShowType(int type)
     }
     idleTime = 0;
     pageView->scrollToPage(0, false);
+    showControls(this);
 }
 
 void HelpLayer::setButtonImages(const char* normal, const char* pressed)

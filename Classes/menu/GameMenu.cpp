@@ -22,6 +22,7 @@
 #include "persistence/ShowTextData.h"
 #include "persistence/UserInfo.h"
 #include "persistence/publicres.h"
+#include "shell/ControlsText.h"
 #include "shell/ExitGame.h"
 
 using namespace engine;
@@ -238,6 +239,7 @@ void GameMenu::showAboutPanel()
         addVersionLabel(aboutPanel);
         guiLayer->addWidget(aboutPanel);
     }
+    showControls(aboutPanel);
     if (mainPanel) mainPanel->setVisible(false);
 }
 

@@ -3,6 +3,7 @@
 #include "battle/GameLayer.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
 #include "hud/HudLayer.h"
@@ -27,6 +28,18 @@ bool onTheField(Scene* scene, Vec2 point) { return ui::helper::frontWidgetAt(sce
 
 } // namespace
 
+GameControls::GameControls(StickDrag& stick) : stick_(stick), ring_(ui::FocusRing::create())
+{
+    // In a battle being played the keys steer: no focus shows over the HUD.
+    ring_->setHiddenWhile([this] { return battleInPlay(); });
+    Director::getInstance().setOverlay(ring_.get());
+}
+
+GameControls::~GameControls()
+{
+    if (Director::getInstance().getOverlay() == ring_.get()) Director::getInstance().setOverlay(nullptr);
+}
+
 bool GameControls::battleInPlay() const
 {
     GameScene* battle = runningBattle();
@@ -36,15 +49,22 @@ bool GameControls::battleInPlay() const
 
 void GameControls::run(Command command)
 {
+    if (command == Command::None || command == Command::ToggleFullscreen) return;
+    bool wasShown = ring_->isShown();
+    keysUsed();
     bool inPlay = battleInPlay();
     switch (command) {
     case Command::Slay: if (inPlay) slay(); break;
     case Command::PauseOrBack: pauseOrBack(); break;
-    case Command::Back: backKey(); break;
     case Command::Menu: Director::getInstance().getKeypadDispatcher().dispatch(KeypadDispatcher::Key::Menu); break;
-    case Command::Confirm: confirm(); break;
+    case Command::Confirm: if (!inPlay) confirm(); break;
     case Command::SlayOrConfirm: inPlay ? slay() : confirm(); break;
     case Command::PauseOrConfirm: inPlay ? pauseOrBack() : confirm(); break;
+    case Command::SuperAttack: if (inPlay) superAttack(); break;
+    case Command::FocusLeft:
+    case Command::FocusRight:
+    case Command::FocusUp:
+    case Command::FocusDown: if (!inPlay) moveFocus(command, wasShown); break;
     case Command::None:
     case Command::ToggleFullscreen: break;
     }
@@ -93,24 +113,69 @@ void GameControls::slay()
 void GameControls::pauseOrBack()
 {
     if (!battleInPlay()) {
-        backKey();
+        back();
         return;
     }
+    if (tapHudButton(kPauseButtonTag)) return;
     GameScene* battle = runningBattle();
-    HudLayer* hud = battle->getHudLayer();
-    ui::Widget* button = hud ? ui::helper::seekWidgetByTag(hud, kPauseButtonTag) : nullptr;
-    if (button && ui::helper::frontWidgetAt(battle, centreOf(*button)) == button) {
-        tap(centreOf(*button));
+    if (HudLayer* hud = battle->getHudLayer()) hud->pauseGame();
+}
+
+bool GameControls::tapHudButton(int tag)
+{
+    GameScene* battle = runningBattle();
+    HudLayer* hud = battle ? battle->getHudLayer() : nullptr;
+    ui::Widget* button = hud ? ui::helper::seekWidgetByTag(hud, tag) : nullptr;
+    // Only as a finger could: a dialog or anything else over it takes the tap.
+    if (!button || ui::helper::frontWidgetAt(battle, centreOf(*button)) != button) return false;
+    tap(centreOf(*button));
+    return true;
+}
+
+void GameControls::superAttack() { tapHudButton(kSuperButtonTag); }
+
+void GameControls::keysUsed() { ring_->setShown(true); }
+
+void GameControls::fingerUsed() { ring_->setShown(false); }
+
+void GameControls::moveFocus(Command way, bool wasShown)
+{
+    ring_->refresh();
+    // The first step only shows where the focus is.
+    if (!wasShown) return;
+    ui::FocusNavigator& focus = ring_->navigator();
+    Vec2 sliderPoint;
+    const ui::FocusDirection sideways = way == Command::FocusLeft ? ui::FocusDirection::Left : ui::FocusDirection::Right;
+    if ((way == Command::FocusLeft || way == Command::FocusRight) && focus.sidewaysPoint(sideways, sliderPoint)) {
+        tap(sliderPoint); // as a finger sets a slider: a touch on its track
         return;
     }
-    if (hud) hud->pauseGame();
+    switch (way) {
+    case Command::FocusLeft: if (!focus.move(ui::FocusDirection::Left)) focus.turnPage(-1); break;
+    case Command::FocusRight: if (!focus.move(ui::FocusDirection::Right)) focus.turnPage(1); break;
+    case Command::FocusUp: focus.move(ui::FocusDirection::Up); break;
+    case Command::FocusDown: focus.move(ui::FocusDirection::Down); break;
+    default: break;
+    }
 }
 
 void GameControls::confirm()
 {
-    Scene* scene = Director::getInstance().getRunningScene();
-    ui::Widget* button = ui::helper::findDefaultButton(scene);
-    if (button && ui::helper::frontWidgetAt(scene, centreOf(*button)) == button) tap(centreOf(*button));
+    ring_->refresh();
+    ui::FocusNavigator& focus = ring_->navigator();
+    ui::Widget* button = focus.focused();
+    if (!button) return;
+    focus.focus(button); // a list scrolls it into view first
+    Vec2 point = ui::FocusNavigator::pressPoint(*button);
+    if (ui::helper::frontWidgetAt(Director::getInstance().getRunningScene(), point) == button) tap(point);
 }
 
-void GameControls::backKey() { Director::getInstance().getKeypadDispatcher().dispatch(KeypadDispatcher::Key::Back); }
+void GameControls::back()
+{
+    ring_->refresh();
+    if (ui::Widget* button = ring_->navigator().backButton()) {
+        tap(centreOf(*button));
+        return;
+    }
+    Director::getInstance().getKeypadDispatcher().dispatch(KeypadDispatcher::Key::Back);
+}

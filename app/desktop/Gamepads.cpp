@@ -38,7 +38,8 @@ Command Gamepads::handle(const SDL_Event& e)
         float v = static_cast<float>(e.caxis.value) / kAxisFull;
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stickX = std::fmax(-1.0f, v);
         else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stickY = std::fmax(-1.0f, v);
-        return Command::None;
+        else return Command::None;
+        return stickFocus(pad);
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -75,19 +76,37 @@ void Gamepads::unplugged(SDL_JoystickID id)
     log("gamepad disconnected");
 }
 
+Command Gamepads::stickFocus(Pad& pad)
+{
+    const float x = std::fabs(pad.stickX), y = std::fabs(pad.stickY);
+    const float tilt = std::fmax(x, y);
+    if (tilt < kFocusRest) pad.stickStepped = false;
+    if (pad.stickStepped || tilt < kFocusPush) return Command::None;
+    pad.stickStepped = true;
+    // The way it leans most; SDL's y grows downwards.
+    if (x >= y) return pad.stickX < 0 ? Command::FocusLeft : Command::FocusRight;
+    return pad.stickY < 0 ? Command::FocusUp : Command::FocusDown;
+}
+
 Command Gamepads::button(Pad& pad, Uint8 button, bool pressed)
 {
+    const auto dpad = [pressed](bool& held, Command move) {
+        held = pressed;
+        return pressed ? move : Command::None;
+    };
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: pad.up = pressed; return Command::None;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: pad.down = pressed; return Command::None;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: pad.left = pressed; return Command::None;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: pad.right = pressed; return Command::None;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return dpad(pad.up, Command::FocusUp);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return dpad(pad.down, Command::FocusDown);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return dpad(pad.left, Command::FocusLeft);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return dpad(pad.right, Command::FocusRight);
     default: break;
     }
     if (!pressed) return Command::None;
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return Command::SlayOrConfirm;
-    case SDL_CONTROLLER_BUTTON_B: return Command::Back;
+    case SDL_CONTROLLER_BUTTON_B: return Command::PauseOrBack;
+    case SDL_CONTROLLER_BUTTON_X:
+    case SDL_CONTROLLER_BUTTON_Y: return Command::SuperAttack;
     case SDL_CONTROLLER_BUTTON_START: return Command::PauseOrConfirm;
     default: return Command::None;
     }

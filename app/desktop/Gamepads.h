@@ -7,15 +7,21 @@
 #include "engine/base/Geometry.h"
 
 // Game controllers, plugged in and out while the game runs: the left stick
-// and the d-pad steer, A is the slay double tap (Confirm outside a battle),
-// Start the pause button (Confirm outside a battle), B the back key. A stick
-// at rest inside the dead zone counts as centred, and the way from the dead
-// zone's edge to full tilt is stretched over the whole range, so the plane
-// neither drifts nor jumps.
+// and the d-pad steer in a battle and move the focus on screens and panels
+// (a d-pad press, or the stick pushed well over, one step; the stick must
+// come back towards the centre before its next step); A is the slay double
+// tap (Confirm outside a battle), Start the pause button (Confirm outside a
+// battle), B the pause button in a battle and the back or close button
+// elsewhere, X and Y the super attack. A stick at rest inside the dead zone
+// counts as centred, and the way from the dead zone's edge to full tilt is
+// stretched over the whole range, so the plane neither drifts nor jumps.
 class Gamepads {
 public:
     /// Fraction of the stick's travel, from the centre, that counts as centred.
     static constexpr float kDeadZone = 0.25f;
+    /// Tilt past which the stick moves the focus one step, and back under which it is ready for the next.
+    static constexpr float kFocusPush = 0.6f;
+    static constexpr float kFocusRest = 0.35f;
 
     Gamepads() = default;
     Gamepads(const Gamepads&) = delete;
@@ -39,7 +45,9 @@ private:
         SDL_GameController* controller = nullptr; // null for a pad known only by its events
         float stickX = 0, stickY = 0;             // -1..1 as reported, y down
         bool up = false, down = false, left = false, right = false;
+        bool stickStepped = false; // the stick moved the focus and has not come back yet
     };
+    Command stickFocus(Pad& pad);
 
     void plugged(int deviceIndex);
     void unplugged(SDL_JoystickID id);

@@ -5,20 +5,30 @@ using namespace engine;
 Command Keyboard::handle(const SDL_KeyboardEvent& key)
 {
     bool down = key.type == SDL_KEYDOWN;
+    Way way = kWays;
+    bool arrow = true;
     switch (key.keysym.scancode) {
-    case SDL_SCANCODE_LEFT: arrows_[Left] = down; return Command::None;
-    case SDL_SCANCODE_RIGHT: arrows_[Right] = down; return Command::None;
-    case SDL_SCANCODE_UP: arrows_[Up] = down; return Command::None;
-    case SDL_SCANCODE_DOWN: arrows_[Down] = down; return Command::None;
-    case SDL_SCANCODE_A: letters_[Left] = down; return Command::None;
-    case SDL_SCANCODE_D: letters_[Right] = down; return Command::None;
-    case SDL_SCANCODE_W: letters_[Up] = down; return Command::None;
-    case SDL_SCANCODE_S: letters_[Down] = down; return Command::None;
+    case SDL_SCANCODE_LEFT: way = Left; break;
+    case SDL_SCANCODE_RIGHT: way = Right; break;
+    case SDL_SCANCODE_UP: way = Up; break;
+    case SDL_SCANCODE_DOWN: way = Down; break;
+    case SDL_SCANCODE_A: way = Left; arrow = false; break;
+    case SDL_SCANCODE_D: way = Right; arrow = false; break;
+    case SDL_SCANCODE_W: way = Up; arrow = false; break;
+    case SDL_SCANCODE_S: way = Down; arrow = false; break;
     default: break;
+    }
+    if (way != kWays) {
+        (arrow ? arrows_ : letters_)[way] = down;
+        if (!down) return Command::None;
+        static constexpr Command kMoves[kWays] = {Command::FocusLeft, Command::FocusRight, Command::FocusUp,
+                                                  Command::FocusDown};
+        return kMoves[way];
     }
     if (!down || key.repeat) return Command::None;
     switch (key.keysym.scancode) {
-    case SDL_SCANCODE_SPACE: return Command::Slay;
+    case SDL_SCANCODE_SPACE: return Command::SlayOrConfirm;
+    case SDL_SCANCODE_X: return Command::SuperAttack;
     case SDL_SCANCODE_P:
     case SDL_SCANCODE_ESCAPE: return Command::PauseOrBack;
     case SDL_SCANCODE_RETURN:

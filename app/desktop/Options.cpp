@@ -163,6 +163,23 @@ const OptionEntry* findOption(const std::string& name)
 
 } // namespace
 
+// What the keys and pads do, in a window.
+const char* const kControlsText =
+    "keys (in a window; the mouse is the finger):\n"
+    "  arrows or WASD          fly the plane; elsewhere move the focus between buttons\n"
+    "  Space                   slay attack; elsewhere press the focused button\n"
+    "  Return                  press the focused button\n"
+    "  X                       super attack\n"
+    "  Escape or P             pause a battle; elsewhere the back or close button\n"
+    "  F1                      the menu key\n"
+    "  F11                     fullscreen on and off\n"
+    "game pad:\n"
+    "  left stick or d-pad     fly the plane; elsewhere move the focus\n"
+    "  A                       slay attack; elsewhere press the focused button\n"
+    "  X or Y                  super attack\n"
+    "  B                       pause a battle; elsewhere the back or close button\n"
+    "  Start                   pause a battle; elsewhere press the focused button\n";
+
 const std::vector<OptionEntry>& optionTable() { return kOptions; }
 
 const std::string& usageText()
@@ -175,6 +192,7 @@ const std::string& usageText()
             else left += "  ";
             out += left + option.help + "\n";
         }
+        out += "\n" + std::string(kControlsText);
         return out;
     }();
     return text;

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "Window.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/InputDevice.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "persistence/GameSettings.h"
@@ -12,17 +15,28 @@
 
 using namespace engine;
 
-Vec2 SdlInput::toDesign(int x, int y) const
+Vec2 SdlInput::toFrame(int x, int y) const
 {
     // Mouse positions come in window points; on a high-DPI display the frame
-    // has more pixels than that. The director maps frame pixels to design points.
+    // has more pixels than that.
     int ww = 0, wh = 0;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     Size frame = Director::getInstance().getFrameSize();
     float px = ww > 0 ? static_cast<float>(x) * frame.width / static_cast<float>(ww) : static_cast<float>(x);
     float py = wh > 0 ? static_cast<float>(y) * frame.height / static_cast<float>(wh) : static_cast<float>(y);
-    return Director::getInstance().convertToGL(Vec2(px, py));
+    return Vec2(px, py);
 }
+
+Vec2 SdlInput::toDesign(int x, int y) const
+{
+    // The director maps frame pixels to design points through the design screen's fit.
+    Vec2 p = Director::getInstance().convertToGL(toFrame(x, y));
+    // A drag that runs onto a bar stays at the screen's edge, as a finger does.
+    Size design = Director::getInstance().getWinSize();
+    return Vec2(std::clamp(p.x, 0.0f, design.width), std::clamp(p.y, 0.0f, design.height));
+}
+
+bool SdlInput::onBar(int x, int y) const { return !Director::getInstance().showsDesignAt(toFrame(x, y)); }
 
 void SdlInput::resized()
 {
@@ -35,6 +49,9 @@ void SdlInput::resized()
 
 bool SdlInput::pollEvents()
 {
+    // The window may have changed size without telling (fullscreen without a
+    // window manager): the pointer maps through the fit the next frame is drawn with.
+    resized();
     bool quit = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -55,7 +72,9 @@ bool SdlInput::handle(const SDL_Event& e)
     }
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) feed(InputEvent::touch(Kind::Down, toDesign(e.button.x, e.button.y)));
+        // The bars show nothing to touch: a press there is no touch (nor is its drag).
+        if (e.button.button == SDL_BUTTON_LEFT && !onBar(e.button.x, e.button.y))
+            feed(InputEvent::touch(Kind::Down, toDesign(e.button.x, e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.state & SDL_BUTTON_LMASK) feed(InputEvent::touch(Kind::Move, toDesign(e.motion.x, e.motion.y)));
@@ -113,12 +132,22 @@ void SdlInput::feed(const InputEvent& e)
     if ((e.kind == Kind::Background && background_) || (e.kind == Kind::Foreground && !background_)) return;
     if (listener_) listener_(e);
     switch (e.kind) {
-    case Kind::Down: finger_.down(e.point); break;
+    case Kind::Down:
+        setLastInputDevice(InputDevice::Touch);
+        controls_.fingerUsed();
+        finger_.down(e.point);
+        break;
     case Kind::Move: finger_.move(e.point); break;
     case Kind::Up: finger_.up(e.point); break;
-    case Kind::Key: key(e); break;
-    case Kind::PadAxis:
+    case Kind::Key:
+        if (e.value != static_cast<int>(InputEvent::KeyPhase::Up)) setLastInputDevice(InputDevice::Keyboard);
+        key(e);
+        break;
     case Kind::PadButton:
+        if (e.value) setLastInputDevice(InputDevice::Gamepad);
+        padEvent(e);
+        break;
+    case Kind::PadAxis:
     case Kind::PadRemoved: padEvent(e); break;
     case Kind::Background:
         // Keys let go while another window has the keyboard never report it.

@@ -17,8 +17,10 @@ class AppDelegate;
 // finger; the keyboard and game controllers into a steering finger, taps and
 // the back and menu keys (GameControls); minimising the window or losing
 // focus into going to the background, restoring it or regaining focus into
-// coming back; a resize into the new frame size, over which the design
-// screen stays stretched exactly; F11 into fullscreen and back. Every event
+// coming back; a resize into the new frame size, on which the design screen
+// shows whole at the largest size that fits, centred, with bars in the rest
+// (the mouse maps through the same fit; a press on a bar is no touch); F11
+// into fullscreen and back. Every event
 // that changes play passes through feed() as an InputEvent, where a listener
 // (--record) hears it.
 class SdlInput : public InputSink {
@@ -48,11 +50,15 @@ public:
     /// The keyboard's and pads' finger.
     StickDrag& stick() { return stick_; }
     Gamepads& gamepads() { return pads_; }
+    /// The keys' and pads' focus and its highlight.
+    engine::ui::FocusRing& focusRing() { return controls_.focusRing(); }
     /// Whether the game was last sent to the background.
     bool inBackground() const { return background_; }
 
 private:
+    engine::Vec2 toFrame(int windowX, int windowY) const;
     engine::Vec2 toDesign(int windowX, int windowY) const;
+    bool onBar(int windowX, int windowY) const;
     void windowEvent(int event);
     void key(const InputEvent& event);
     void padEvent(const InputEvent& event);

@@ -235,12 +235,20 @@ TEST_F(InputTest, WithoutAPauseButtonThePauseKeyAsksTheHudToPause)
     frames(5);
     EXPECT_EQ(static_cast<int>(recorder.touches.size()), touchesWhilePaused) << describe(recorder.touches);
 
-    // Paused, or anywhere but a battle being played, Escape and pad B are the back key.
-    key(SDL_SCANCODE_ESCAPE, true);
-    padButton(SDL_CONTROLLER_BUTTON_B, true);
-    frame();
-    EXPECT_EQ(recorder.backKeys, 2);
-    EXPECT_EQ(battleLayer()->getGameStatus(), kGamePaused);
+    // Paused, Escape and pad B press the panel's close button: the battle goes on.
+    for (const auto& press : std::vector<std::function<void(InputTest&)>>{
+             [](InputTest& t) { t.key(SDL_SCANCODE_ESCAPE, true); },
+             [](InputTest& t) { t.padButton(SDL_CONTROLLER_BUTTON_B, true); }}) {
+        if (battleLayer()->getGameStatus() == kGamePlaying) {
+            key(SDL_SCANCODE_P, true);
+            frame();
+        }
+        ASSERT_EQ(battleLayer()->getGameStatus(), kGamePaused);
+        press(*this);
+        frame();
+        EXPECT_EQ(battleLayer()->getGameStatus(), kGamePlaying);
+        EXPECT_EQ(recorder.backKeys, 0) << "a screen with a close button takes the key as a tap on it";
+    }
 }
 
 TEST_F(InputTest, ReturnPressesTheFrontMostDefaultButton)
@@ -324,39 +332,60 @@ TEST_F(InputTest, LosingFocusOrMinimisingPausesTheBattleOnce)
     }
 }
 
-TEST_F(InputTest, AResizedWindowKeepsTheDesignScreenStretchedExactlyOverIt)
+TEST_F(InputTest, AResizedWindowShowsTheWholeDesignScreenAndTheMouseMapsThroughTheSameFit)
 {
     ASSERT_NE(startBattle(), nullptr);
     placePlane();
 
-    SDL_SetWindowSize(window, 300, 600);
-    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
-    frame();
-    int w = 0, h = 0;
-    backend->outputSize(w, h);
-    ASSERT_EQ(Size(static_cast<float>(w), static_cast<float>(h)), Size(300, 600)) << "the drawing follows the window";
-    EXPECT_EQ(Director::getInstance().getFrameSize(), Size(300, 600));
-
-    // The mouse's finger lands where the window point shows the design screen.
-    struct Case {
+    struct Tap {
         int x, y;
+        bool touches; // false: on a bar
         Vec2 design;
     };
-    const Case cases[] = {{0, 0, Vec2(0, 800)}, {300, 600, Vec2(480, 0)}, {150, 300, Vec2(240, 400)}, {75, 450, Vec2(120, 200)}};
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<Tap> taps;
+    };
+    // 300 x 600: 0.625 points a pixel, 300 x 500 with bars of 50 above and below.
+    // 960 x 800: one to one, 480 x 800 with bars of 240 left and right.
+    const Case cases[] = {
+        {"narrow window", 300, 600,
+         {{0, 50, true, Vec2(0, 800)}, {300, 550, true, Vec2(480, 0)}, {150, 300, true, Vec2(240, 400)},
+          {75, 425, true, Vec2(120, 200)}, {150, 20, false, Vec2()}, {150, 580, false, Vec2()}}},
+        {"wide window", 960, 800,
+         {{240, 0, true, Vec2(0, 800)}, {480, 400, true, Vec2(240, 400)}, {100, 400, false, Vec2()},
+          {900, 400, false, Vec2()}}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE("window point " + std::to_string(c.x) + "," + std::to_string(c.y));
-        recorder.touches.clear();
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = c.x;
-        e.button.y = c.y;
-        push(e);
-        e.type = SDL_MOUSEBUTTONUP;
-        push(e);
+        SCOPED_TRACE(c.name);
+        SDL_SetWindowSize(window, c.width, c.height);
+        windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
         frame();
-        ASSERT_EQ(recorder.touches.size(), 2u);
-        EXPECT_EQ(recorder.touches[0].id, 0) << "the mouse is finger 0";
-        EXPECT_VEC2_NEAR(recorder.touches[0].at, c.design, 0.01f);
+        int w = 0, h = 0;
+        backend->outputSize(w, h);
+        ASSERT_EQ(Size(static_cast<float>(w), static_cast<float>(h)), Size(static_cast<float>(c.width), static_cast<float>(c.height)))
+            << "the drawing follows the window";
+        EXPECT_EQ(Director::getInstance().getFrameSize(), Size(static_cast<float>(c.width), static_cast<float>(c.height)));
+        for (const Tap& t : c.taps) {
+            SCOPED_TRACE("window point " + std::to_string(t.x) + "," + std::to_string(t.y));
+            recorder.touches.clear();
+            SDL_Event e{};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = t.x;
+            e.button.y = t.y;
+            push(e);
+            e.type = SDL_MOUSEBUTTONUP;
+            push(e);
+            frame();
+            if (!t.touches) {
+                EXPECT_TRUE(recorder.touches.empty()) << "a bar shows nothing to touch: " << describe(recorder.touches);
+                continue;
+            }
+            ASSERT_EQ(recorder.touches.size(), 2u);
+            EXPECT_EQ(recorder.touches[0].id, 0) << "the mouse is finger 0";
+            EXPECT_VEC2_NEAR(recorder.touches[0].at, t.design, 0.01f);
+        }
     }
 }

@@ -32,6 +32,14 @@ public:
                       int vertexCount, const int* indices, int indexCount) override;
     void endFrame() override { ++framesEnded_; }
     void outputSize(int& width, int& height) const override;
+    void setClipRect(bool enabled, int x, int y, int width, int height) override { clip_ = {enabled, x, y, width, height}; }
+
+    /// The drawing limit in force now.
+    struct Clip {
+        bool enabled;
+        int x, y, width, height;
+    };
+    const Clip& clip() const { return clip_; }
 
     /// Changes the output size (a resized window).
     void resize(int width, int height) { width_ = width; height_ = height; }
@@ -51,6 +59,7 @@ private:
         bool alive;
     };
     int width_, height_;
+    Clip clip_{false, 0, 0, 0, 0};
     std::vector<DrawCall> calls_;
     std::vector<TextureInfo> textures_; // handle n is textures_[n - 1]
     int created_ = 0, destroyed_ = 0, framesEnded_ = 0;

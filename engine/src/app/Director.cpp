@@ -10,6 +10,7 @@
 #include "engine/actions/Scheduler.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/DesignFit.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -74,11 +75,12 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     if (renderer_) renderer_->setDesignSize(designSize_);
 }
 
-Vec2 Director::convertToGL(const Vec2& p) const
+Vec2 Director::convertToGL(const Vec2& p) const { return DesignFit::of(designSize_, frameSize_).toDesign(p); }
+
+bool Director::showsDesignAt(const Vec2& p) const
 {
-    float sx = frameSize_.width > 0 ? designSize_.width / frameSize_.width : 1;
-    float sy = frameSize_.height > 0 ? designSize_.height / frameSize_.height : 1;
-    return {p.x * sx, designSize_.height - p.y * sy};
+    DesignFit fit = DesignFit::of(designSize_, frameSize_);
+    return fit.shows(fit.toDesign(p));
 }
 
 void Director::runWithScene(Scene* scene)
@@ -147,9 +149,17 @@ void Director::drawFrame()
     if (!renderer_) return;
     renderer_->beginFrame(Color4B(0, 0, 0, 255));
     if (running_) running_->visit(*renderer_, AffineTransform::identity(), 255, Color3B::white());
+    if (overlay_) overlay_->visit(*renderer_, AffineTransform::identity(), 255, Color3B::white());
     renderer_->endFrame(capture_, captureW_, captureH_);
     capture_ = nullptr;
     captureW_ = captureH_ = nullptr;
+}
+
+void Director::setOverlay(Node* overlay)
+{
+    if (overlay) overlay->retain();
+    if (overlay_) overlay_->release();
+    overlay_ = overlay;
 }
 
 void Director::captureNextFrame(std::vector<uint8_t>* rgba, int* width, int* height)
@@ -168,6 +178,7 @@ void Director::purgeCachedData()
 
 void Director::reset()
 {
+    setOverlay(nullptr);
     if (next_) {
         next_->release();
         next_ = nullptr;

@@ -52,11 +52,14 @@ void Renderer::setDesignSize(Size size)
     design_ = size;
     int w = 0, h = 0;
     backend_->outputSize(w, h);
-    toPixelX_ = size.width > 0 ? static_cast<float>(w) / size.width : 1;
-    toPixelY_ = size.height > 0 ? static_cast<float>(h) / size.height : 1;
+    const Size output(static_cast<float>(w), static_cast<float>(h));
+    fit_ = DesignFit::of(size, output);
+    toPixel_ = fit_.scale;
+    outWidth_ = w;
     outHeight_ = h;
+    letterboxed_ = !fit_.fillsOutput(output);
     // At the design size every texel lands on one pixel: filtering would only blur.
-    backend_->setSmoothScaling(toPixelX_ != 1 || toPixelY_ != 1);
+    backend_->setSmoothScaling(toPixel_ != 1);
 }
 
 BlendMode Renderer::modeFor(BlendFunc blend)
@@ -79,17 +82,18 @@ void Renderer::beginFrame(Color4B clear)
 {
     int w = 0, h = 0;
     backend_->outputSize(w, h);
-    if (h != outHeight_ || (design_.width > 0 && static_cast<float>(w) / design_.width != toPixelX_))
-        setDesignSize(design_);
+    if (w != outWidth_ || h != outHeight_) setDesignSize(design_);
     current_ = RenderStats();
     vertexCount_ = 0;
     runTexture_ = nullptr;
     runQuads_ = 0;
-    if (!clips_.empty()) {
+    // The clear reaches the whole output, bars included; then drawing is kept off the bars.
+    if (!clips_.empty() || letterboxed_) {
         clips_.clear();
         backend_->setClipRect(false, 0, 0, 0, 0);
     }
     backend_->beginFrame(clear);
+    if (letterboxed_) applyClip();
 }
 
 void Renderer::pushClip(const Rect& designRect)
@@ -116,16 +120,29 @@ void Renderer::popClip()
 
 void Renderer::applyClip()
 {
-    if (clips_.empty()) {
+    if (clips_.empty() && !letterboxed_) {
         backend_->setClipRect(false, 0, 0, 0, 0);
         return;
     }
-    const Rect& r = clips_.back();
+    Rect r = clips_.empty() ? Rect(Vec2(), design_) : clips_.back();
+    if (letterboxed_) {
+        // Whatever lies past the design screen's edges would show on the bars.
+        float x0 = std::max(r.getMinX(), 0.0f), y0 = std::max(r.getMinY(), 0.0f);
+        float x1 = std::min(r.getMaxX(), design_.width), y1 = std::min(r.getMaxY(), design_.height);
+        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
     // Design y runs up, pixel rows run down; round outwards to whole pixels.
-    int x0 = static_cast<int>(std::floor(r.getMinX() * toPixelX_));
-    int x1 = static_cast<int>(std::ceil(r.getMaxX() * toPixelX_));
-    int top = static_cast<int>(std::floor((design_.height - r.getMaxY()) * toPixelY_));
-    int bottom = static_cast<int>(std::ceil((design_.height - r.getMinY()) * toPixelY_));
+    int x0 = static_cast<int>(std::floor(fit_.left + r.getMinX() * toPixel_));
+    int x1 = static_cast<int>(std::ceil(fit_.left + r.getMaxX() * toPixel_));
+    int top = static_cast<int>(std::floor(fit_.top + (design_.height - r.getMaxY()) * toPixel_));
+    int bottom = static_cast<int>(std::ceil(fit_.top + (design_.height - r.getMinY()) * toPixel_));
+    // The bars are whole pixels: the screen's own edges need no rounding outwards.
+    if (letterboxed_) {
+        x0 = std::max(x0, static_cast<int>(fit_.left));
+        top = std::max(top, static_cast<int>(fit_.top));
+        x1 = std::min(x1, static_cast<int>(std::floor(fit_.left + fit_.width)));
+        bottom = std::min(bottom, static_cast<int>(std::floor(fit_.top + fit_.height)));
+    }
     backend_->setClipRect(true, x0, top, std::max(0, x1 - x0), std::max(0, bottom - top));
 }
 
@@ -133,7 +150,7 @@ void Renderer::writeVertex(RenderVertex& out, const QuadVertex& v) const
 {
     Color4B c = v.color;
     if (globalAlpha_ < 1) c.a = static_cast<uint8_t>(static_cast<float>(c.a) * globalAlpha_);
-    out = {v.pos.x * toPixelX_, (design_.height - v.pos.y) * toPixelY_, c, v.u, v.v};
+    out = {fit_.left + v.pos.x * toPixel_, fit_.top + (design_.height - v.pos.y) * toPixel_, c, v.u, v.v};
 }
 
 RenderVertex* Renderer::appendQuad(const Texture2D* texture, BlendFunc blend, bool opaqueColour)
@@ -176,11 +193,11 @@ void Renderer::addQuad(const Texture2D* texture, BlendFunc blend, const Quad& lo
     // Node space straight to output pixels in one affine step (y flipped).
     // The corners form an upright rectangle in node space, so the other three
     // are the first one plus the transformed bottom and left edges.
-    const float a = m.a * toPixelX_, c = m.c * toPixelX_, b = -m.b * toPixelY_, d = -m.d * toPixelY_;
+    const float a = m.a * toPixel_, c = m.c * toPixel_, b = -m.b * toPixel_, d = -m.d * toPixel_;
     const float x0 = local.bl.pos.x, y0 = local.bl.pos.y;
     const float w = local.br.pos.x - x0, h = local.tl.pos.y - y0;
-    const float left = a * x0 + c * y0 + m.tx * toPixelX_;
-    const float bottom = b * x0 + d * y0 + (design_.height - m.ty) * toPixelY_;
+    const float left = a * x0 + c * y0 + fit_.left + m.tx * toPixel_;
+    const float bottom = b * x0 + d * y0 + fit_.top + (design_.height - m.ty) * toPixel_;
     const float acrossX = a * w, acrossY = b * w, upX = c * h, upY = d * h;
     out[0] = {left, bottom, color, local.bl.u, local.bl.v};
     out[1] = {left + acrossX, bottom + acrossY, color, local.br.u, local.br.v};

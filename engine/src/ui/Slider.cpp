@@ -87,6 +87,12 @@ void Slider::refresh()
         if (s) s->setPosition(w * percent_ / 100.0f, h * 0.5f);
 }
 
+Vec2 Slider::pointForPercent(int percent) const
+{
+    const float x = contentSize_.width * static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+    return convertToWorldSpace(Vec2(x, contentSize_.height * 0.5f));
+}
+
 Sprite* Slider::getShownThumb() const
 {
     switch (getPressState()) {

@@ -67,4 +67,6 @@ Widget* findDefaultButton(Node* root)
     return front;
 }
 
+void forEachShownWidget(Node* root, const std::function<void(Widget*)>& visit) { visitShownWidgets(root, visit); }
+
 } // namespace engine::ui::helper

@@ -169,12 +169,13 @@ bool readWidgetKey(Widget* w, const std::string& key, const Json& v, LayoutReadC
         if (readInt(v, i)) w->setZOrder(i);
         else badValue(ctx, key, "an integer");
     } else if (key == "visible" || key == "enabled" || key == "touchEnabled" || key == "bright" ||
-               key == "defaultButton") {
+               key == "defaultButton" || key == "backButton") {
         if (!readBool(v, flag)) badValue(ctx, key, "true or false");
         else if (key == "visible") w->setVisible(flag);
         else if (key == "enabled") w->setEnabled(flag);
         else if (key == "touchEnabled") w->setTouchEnabled(flag);
         else if (key == "defaultButton") w->setDefaultButton(flag);
+        else if (key == "backButton") w->setBackButton(flag);
         else w->setBright(flag);
     } else {
         return false;

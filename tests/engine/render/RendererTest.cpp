@@ -132,18 +132,22 @@ TEST_F(RendererTest, DrawCallsAreTheTextureAndBlendRunsNotTheSprites)
     }
 }
 
-TEST_F(RendererTest, DesignPointsStretchOverTheOutputOnBothAxes)
+TEST_F(RendererTest, TheDesignScreenKeepsItsShapeCentredOnAnyOutputWithNothingDrawnOnTheBars)
 {
     struct Case {
         const char* name;
         int width, height;
-        float x, y; // pixel of the design point (120, 200)
+        float x, y;                      // pixel of the design point (120, 200)
+        bool clipped;                    // bars: drawing is kept to the design screen
+        int left, top, across, down;     // the design screen on the output, when clipped
     };
     const Case cases[] = {
-        {"same size", 480, 800, 120, 600},
-        {"double", 960, 1600, 240, 1200},
-        {"half", 240, 400, 60, 300},
-        {"wide window", 960, 800, 240, 600},
+        {"same size", 480, 800, 120, 600, false, 0, 0, 0, 0},
+        {"double", 960, 1600, 240, 1200, false, 0, 0, 0, 0},
+        {"half", 240, 400, 60, 300, false, 0, 0, 0, 0},
+        {"wide window: bars left and right", 960, 800, 360, 600, true, 240, 0, 480, 800},
+        {"tall window: bars above and below", 480, 1000, 120, 700, true, 0, 100, 480, 800},
+        {"a 1024 x 900 screen: 1.125 on both axes", 1024, 900, 242 + 135, 675, true, 242, 0, 540, 900},
     };
     Sprite* s = sprite(a_);
     s->setPosition(120, 200);
@@ -156,6 +160,13 @@ TEST_F(RendererTest, DesignPointsStretchOverTheOutputOnBothAxes)
         auto centres = recording().quadCentres();
         EXPECT_FLOAT_EQ(centres[0].x, c.x);
         EXPECT_FLOAT_EQ(centres[0].y, c.y);
+        const auto& clip = recording().clip();
+        EXPECT_EQ(clip.enabled, c.clipped);
+        if (!c.clipped) continue;
+        EXPECT_EQ(clip.x, c.left);
+        EXPECT_EQ(clip.y, c.top);
+        EXPECT_EQ(clip.width, c.across);
+        EXPECT_EQ(clip.height, c.down);
     }
     recording().resize(480, 800);
 }

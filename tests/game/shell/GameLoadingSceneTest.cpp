@@ -138,21 +138,26 @@ TEST_F(ShellTest, LaunchFixesTheDesignScreenAndTheFrameRate)
     EXPECT_EQ(director.getWinSize().height, 800);
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(director.isDisplayStats());
-    // Exact fit stretches both ways: the frame's corners are the design's.
+    // The design screen keeps its shape: 1.25 pixels a point both ways, 600
+    // pixels wide in the middle of the 960, bars of 180 either side.
     struct Corner {
         const char* name;
         Vec2 pixels, points;
+        bool shown;
     };
     const Corner corners[] = {
-        {"top left", {0, 0}, {0, 800}},
-        {"bottom right", {960, 1000}, {480, 0}},
-        {"centre", {480, 500}, {240, 400}},
+        {"top left", {180, 0}, {0, 800}, true},
+        {"bottom right", {780, 1000}, {480, 0}, true},
+        {"centre", {480, 500}, {240, 400}, true},
+        {"left bar", {90, 500}, {-72, 400}, false},
+        {"right bar", {900, 10}, {576, 792}, false},
     };
     for (const Corner& c : corners) {
         SCOPED_TRACE(c.name);
         Vec2 got = director.convertToGL(c.pixels);
         EXPECT_NEAR(got.x, c.points.x, 1e-3f);
         EXPECT_NEAR(got.y, c.points.y, 1e-3f);
+        EXPECT_EQ(director.showsDesignAt(c.pixels), c.shown);
     }
     EXPECT_FALSE(director.getTouchDispatcher().isDispatchEvents()) << "touches wait for the first fade";
 }

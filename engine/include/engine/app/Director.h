@@ -9,6 +9,7 @@
 namespace engine {
 
 class ActionManager;
+class Node;
 class Ref;
 class Renderer;
 class Scene;
@@ -21,6 +22,9 @@ class Scheduler;
 // host before the frame.
 class Director {
 public:
+    // ExactFit is the name the game asks for; the design screen is shown
+    // whole at the largest size that fits, centred (DesignFit), which on an
+    // output of the design's own shape is the same picture.
     enum class ResolutionPolicy { ExactFit };
 
     static Director& getInstance();
@@ -31,13 +35,16 @@ public:
     /// Size of the device screen (or window) in pixels.
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
-    /// The design screen; ExactFit stretches it over the frame on both axes.
+    /// The design screen, fitted to the frame (see ResolutionPolicy).
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     /// The design size in points (480 x 800 for the game).
     Size getWinSize() const { return designSize_; }
     Size getVisibleSize() const { return designSize_; }
-    /// Frame pixels (origin top-left) to design points (origin bottom-left).
+    /// Frame pixels (origin top-left) to design points (origin bottom-left),
+    /// through the design screen's fit: a pixel on a bar maps outside 0..480 x 0..800.
     Vec2 convertToGL(const Vec2& framePixels) const;
+    /// True when the frame pixel shows the design screen (not a bar).
+    bool showsDesignAt(const Vec2& framePixels) const;
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
@@ -58,6 +65,10 @@ public:
     /// Switches to `scene` (it may be a transition) at the next frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
+    /// A node drawn over every screen, switches included (the keyboard focus
+    /// highlight); retained until replaced, emptied with null or by reset().
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_; }
     /// The scene a replaceScene asked for that takes the stage at the end of this frame, or null.
     Scene* getNextScene() const { return next_; }
     /// True while the outgoing scene of a switch is to be cleaned up.
@@ -99,6 +110,7 @@ private:
     bool animating_ = true;
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
+    Node* overlay_ = nullptr;
     bool sendCleanup_ = true;
     TouchDispatcher touch_;
     KeypadDispatcher keypad_;

@@ -4,6 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/DesignFit.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -30,7 +31,9 @@ struct RenderStats {
 // Collects the quads of one frame in drawing order and hands each run of
 // quads that share a texture and a blend mode to the backend in one call.
 // Positions arrive in design points (origin bottom-left) and leave in output
-// pixels (origin top-left), stretched on both axes to the output size.
+// pixels (origin top-left), placed by the design screen's fit on the output
+// (DesignFit: as large as fits whole, centred, the bars left in the clear
+// colour); nothing is drawn on the bars.
 class Renderer {
 public:
     explicit Renderer(RenderBackend* backend);
@@ -42,6 +45,8 @@ public:
     /// The design size the scene is laid out in (480 x 800 for the game).
     void setDesignSize(Size size);
     Size designSize() const { return design_; }
+    /// Where the design screen sits on the output now.
+    const DesignFit& fit() const { return fit_; }
 
     void beginFrame(Color4B clear = Color4B(0, 0, 0, 255));
     /// Appends one quad; a new texture or blend mode starts a new run. A run
@@ -87,8 +92,10 @@ private:
 
     RenderBackend* backend_;
     Size design_{480, 800};
-    float toPixelX_ = 1, toPixelY_ = 1;
-    int outHeight_ = 800;
+    float toPixel_ = 1;
+    DesignFit fit_;
+    int outWidth_ = 480, outHeight_ = 800;
+    bool letterboxed_ = false; // the fit leaves bars: drawing is always kept inside the design screen
     std::vector<RenderVertex> vertices_; // storage for the run; the first vertexCount_ are in use
     std::size_t vertexCount_ = 0;
     BlendFunc lastBlend_ = BlendFunc::alphaNonPremultiplied(); // runs share a blend: map it once

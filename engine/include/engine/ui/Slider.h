@@ -37,6 +37,10 @@ public:
     int getPercent() const { return percent_; }
     /// Hears changes made by dragging.
     void setPercentListener(PercentListener listener) { percentListener_ = std::move(listener); }
+    /// True when someone hears its changes: a control, not just an indicator.
+    bool hasPercentListener() const { return static_cast<bool>(percentListener_); }
+    /// Where a finger would touch the track to set `percent` (clamped), in world points.
+    Vec2 pointForPercent(int percent) const;
     /// The thumb image shown now, or null.
     Sprite* getShownThumb() const;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -25,6 +26,9 @@ Widget* frontWidgetAt(Node* root, const Vec2& worldPoint);
 /// The front-most default button below the root that is shown and would take
 /// a touch at its centre, or null: what a keyboard's Return should press.
 Widget* findDefaultButton(Node* root);
+/// Calls `visit` for every shown widget below the root (hidden ones and
+/// everything in them skipped), back to front in drawing order.
+void forEachShownWidget(Node* root, const std::function<void(Widget*)>& visit);
 
 } // namespace helper
 } // namespace engine::ui

@@ -84,6 +84,10 @@ public:
     /// the desktop); helper::findDefaultButton finds the front-most one shown.
     void setDefaultButton(bool isDefault) { defaultButton_ = isDefault; }
     bool isDefaultButton() const { return defaultButton_; }
+    /// Marks the button that goes back or closes its panel: what Escape (or a
+    /// pad's B) presses; FocusNavigator::backButton finds the front panel's.
+    void setBackButton(bool isBack) { backButton_ = isBack; }
+    bool isBackButton() const { return backButton_; }
 
     // --- hit tests --------------------------------------------------------
     /// True when the world point lies inside the widget's rectangle (edges included).
@@ -165,6 +169,7 @@ private:
     bool highlighted_ = false;
     bool pressCancelled_ = false;
     bool defaultButton_ = false;
+    bool backButton_ = false;
     bool layoutRoot_ = false; // the animation manager knows this tree
     PressState pressState_ = PressState::Normal;
     Color3B undimmedColor_;
