@@ -6,7 +6,7 @@ namespace {
 
 // HID key usage codes the game's own bindings use.
 namespace hid {
-constexpr int A = 4, D = 7, P = 19, S = 22, W = 26;
+constexpr int A = 4, D = 7, P = 19, S = 22, W = 26, X = 27;
 constexpr int Return = 40, Escape = 41, Space = 44;
 constexpr int F1 = 58, F11 = 68;
 constexpr int Right = 79, Left = 80, Down = 81, Up = 82;
@@ -15,15 +15,15 @@ constexpr int KeypadEnter = 88, MenuKey = 118;
 
 // Standard controller buttons.
 namespace pad {
-constexpr int A = 0, B = 1, Start = 6;
+constexpr int A = 0, B = 1, X = 2, Start = 6;
 constexpr int DpadFirst = 11, DpadLast = 14;
 } // namespace pad
 
 constexpr int kDefaultKeys[ControlBindings::kControls][ControlBindings::kSlots] = {
     {hid::Up, hid::W}, {hid::Down, hid::S}, {hid::Left, hid::A}, {hid::Right, hid::D},
-    {hid::Space, ControlBindings::kNoKey}, {hid::P, ControlBindings::kNoKey},
+    {hid::Space, ControlBindings::kNoKey}, {hid::P, ControlBindings::kNoKey}, {hid::X, ControlBindings::kNoKey},
 };
-constexpr int kDefaultPad[ControlBindings::kPadControls] = {pad::A, pad::Start, pad::B};
+constexpr int kDefaultPad[ControlBindings::kPadControls] = {pad::A, pad::Start, pad::B, pad::X};
 
 void setWhy(std::string* why, const std::string& text)
 {
@@ -133,13 +133,13 @@ bool ControlBindings::operator==(const ControlBindings& o) const
 
 const char* ControlBindings::controlName(Control c)
 {
-    static const char* const names[kControls] = {"UP", "DOWN", "LEFT", "RIGHT", "SLAY", "PAUSE"};
+    static const char* const names[kControls] = {"UP", "DOWN", "LEFT", "RIGHT", "SLAY", "PAUSE", "SUPER"};
     return c >= 0 && c < kControls ? names[c] : "?";
 }
 
 const char* ControlBindings::padControlName(PadControl c)
 {
-    static const char* const names[kPadControls] = {"SLAY", "PAUSE", "BACK"};
+    static const char* const names[kPadControls] = {"SLAY", "PAUSE", "BACK", "SUPER"};
     return c >= 0 && c < kPadControls ? names[c] : "?";
 }
 

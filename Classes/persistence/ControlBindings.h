@@ -3,7 +3,7 @@
 
 // Which keys and pad buttons play the game. Keys are USB HID key usage codes
 // (the numbers SDL's scancodes use: 4 'A', 44 Space, 79..82 the arrows), pad
-// buttons the standard controller layout's numbers (0 A, 1 B, 6 Start).
+// buttons the standard controller layout's numbers (0 A, 1 B, 2 X, 6 Start).
 //
 // The host's key mapping knows only the default keys. It asks `keyFor` what a
 // pressed key stands for and reads the answer as the default key of the
@@ -13,14 +13,14 @@
 // menu, fullscreen), so every screen can be left whatever has been bound.
 class ControlBindings {
 public:
-    enum Control { Up, Down, Left, Right, Slay, Pause, kControls };
-    enum PadControl { PadSlay, PadPause, PadBack, kPadControls };
+    enum Control { Up, Down, Left, Right, Slay, Pause, Super, kControls };
+    enum PadControl { PadSlay, PadPause, PadBack, PadSuper, kPadControls };
     /// Keys each control may have: the main one and a second.
     static constexpr int kSlots = 2;
     static constexpr int kNoKey = 0;
     static constexpr int kNoButton = -1;
 
-    /// The game's own keys (arrows and WASD, Space, P) and buttons (A, Start, B).
+    /// The game's own keys (arrows and WASD, Space, P, X) and buttons (A, Start, B, X).
     ControlBindings();
 
     int key(Control c, int slot) const { return keys_[c][slot]; }

@@ -58,9 +58,9 @@ TEST_F(BindingsTest, AReboundSlayKeyOrButtonSlaysAndTheOldOneDoesNothing)
         {"key J for Space", [] { ASSERT_TRUE(GameSettings::shared().bindKey(CB::Slay, 0, kKeyJ)); },
          [](BindingsTest& t, bool down) { t.key(SDL_SCANCODE_SPACE, down); },
          [](BindingsTest& t, bool down) { t.key(SDL_SCANCODE_J, down); }},
-        {"pad X for A", [] { ASSERT_TRUE(GameSettings::shared().bindPadButton(CB::PadSlay, SDL_CONTROLLER_BUTTON_X)); },
+        {"pad Y for A", [] { ASSERT_TRUE(GameSettings::shared().bindPadButton(CB::PadSlay, SDL_CONTROLLER_BUTTON_Y)); },
          [](BindingsTest& t, bool down) { t.padButton(SDL_CONTROLLER_BUTTON_A, down); },
-         [](BindingsTest& t, bool down) { t.padButton(SDL_CONTROLLER_BUTTON_X, down); }},
+         [](BindingsTest& t, bool down) { t.padButton(SDL_CONTROLLER_BUTTON_Y, down); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,10 +130,10 @@ TEST_F(BindingsTest, ARecordingHoldsTheGamesOwnKeysSoItReplaysWithAnyBindings)
     std::vector<InputEvent> heard;
     input->setListener([&heard](const InputEvent& e) { heard.push_back(e); });
     ASSERT_TRUE(GameSettings::shared().bindKey(CB::Slay, 0, kKeyJ));
-    ASSERT_TRUE(GameSettings::shared().bindPadButton(CB::PadSlay, SDL_CONTROLLER_BUTTON_X));
+    ASSERT_TRUE(GameSettings::shared().bindPadButton(CB::PadSlay, SDL_CONTROLLER_BUTTON_Y));
     key(SDL_SCANCODE_J, true);
     key(SDL_SCANCODE_SPACE, true); // given away: not even recorded
-    padButton(SDL_CONTROLLER_BUTTON_X, true);
+    padButton(SDL_CONTROLLER_BUTTON_Y, true);
     frame();
     GameSettings::shared().captureKey(CB::Up, 0);
     key(SDL_SCANCODE_K, true); // bound by the screen, never the game's

@@ -22,6 +22,7 @@
 #include "engine/ui/Widget.h"
 #include "hud/HudLayer.h"
 #include "menu/GameMenu.h"
+#include "menu/OptionsLayer.h"
 #include "persistence/UserInfo.h"
 #include "persistence/publicres.h"
 #include "player/Hero.h"
@@ -32,6 +33,9 @@ using namespace engine;
 using Phase = TouchDispatcher::Phase;
 
 namespace {
+
+// The title's options button, in the middle of its bottom row.
+constexpr int kTitleOptionsButton = 65;
 
 enum class Act { Left, Right, Up, Down, Press, Back, Super };
 
@@ -217,9 +221,18 @@ public:
         ASSERT_TRUE(reach("menu:title"));
         EXPECT_GT(user->money, money) << "collected as a tap collects it";
 
-        // Title -> about and back with the back key.
-        ASSERT_TRUE(focusOn(63, Act::Down));
+        // Title -> options (the middle of the bottom row) and back by DONE.
+        ASSERT_TRUE(focusOn(kTitleOptionsButton, Act::Down));
         preview("title");
+        press();
+        ASSERT_TRUE(reach("menu:options"));
+        EXPECT_EQ(focusedTag(), OptionsLayer::kDoneButton) << "DONE is the options screen's default";
+        preview("options");
+        press();
+        ASSERT_TRUE(reach("menu:title"));
+
+        // Title -> about and back with the back key.
+        ASSERT_TRUE(focusOn(63, Act::Left));
         press();
         ASSERT_TRUE(reach("menu:about"));
         EXPECT_EQ(focusedTag(), 201);
@@ -374,16 +387,16 @@ TEST_F(FocusSessionTest, ThePadsStickStepsTheFocusOnceAPush)
     padStick(SDL_CONTROLLER_AXIS_LEFTY, kFull); // shows the focus, on TAP TO START
     ASSERT_NE(focused(), nullptr);
     EXPECT_TRUE(focused()->isDefaultButton());
-    padStick(SDL_CONTROLLER_AXIS_LEFTY, kFull); // down into the bottom row
-    EXPECT_EQ(focusedTag(), 63);
+    padStick(SDL_CONTROLLER_AXIS_LEFTY, kFull); // down into the bottom row, on its middle
+    EXPECT_EQ(focusedTag(), kTitleOptionsButton);
     // Held over, it steps once; it must come back before the next step.
     SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX, -kFull);
     frames(20);
-    EXPECT_EQ(focusedTag(), 59);
+    EXPECT_EQ(focusedTag(), 63);
     SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX, 0);
     frame();
     padStick(SDL_CONTROLLER_AXIS_LEFTX, kFull);
-    EXPECT_EQ(focusedTag(), 63);
+    EXPECT_EQ(focusedTag(), kTitleOptionsButton);
 }
 
 TEST_F(FocusSessionTest, PressesAFingerCouldNotMakeGoWhereTwoTapsWouldGo)

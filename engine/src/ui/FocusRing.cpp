@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app/Director.h"
+#include "engine/base/Maths.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transitions.h"
 #include "engine/ui/Widget.h"
@@ -77,7 +78,7 @@ void FocusRing::draw(Renderer& renderer)
     refresh();
     Widget* target = navigator_.focused();
     if (!target) return;
-    float breath = 0.5f + 0.5f * std::sin(kTwoPi * clock_ / kBreathSeconds);
+    float breath = 0.5f + 0.5f * maths::sin(kTwoPi * clock_ / kBreathSeconds);
     drawFrame(renderer, grown(target->getWorldRect(), kMargin), breath);
 }
 

@@ -61,7 +61,7 @@ TEST_F(GameSettingsTest, EveryChoiceSurvivesARestart)
     s.setReducedFlashing(true);
     s.setClearBullets(true);
     ASSERT_TRUE(s.bindKey(ControlBindings::Slay, 0, kJ));
-    ASSERT_TRUE(s.bindPadButton(ControlBindings::PadSlay, 2));
+    ASSERT_TRUE(s.bindPadButton(ControlBindings::PadSlay, 3));
     s.setSoundOn(false);
     Settings chosen = s.get();
 
