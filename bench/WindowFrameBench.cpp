@@ -7,11 +7,15 @@
 // The hero never dies, so every measured frame is one of play. Counts every
 // allocator call, SDL's included: of the whole frame, of the frames that read
 // a particle file or change the scenery apart, of the block pool's new chunks
-// apart, and of drawing and presenting alone.
+// apart, and of drawing and presenting alone. With a drag, each frame the
+// left mouse button is held and the mouse moved over the window: SDL events
+// through the host's own input handling, finger and touch dispatcher, as a
+// player's hand would send them (let go and pressed again now and then).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include <string>
 
 #include "CoreBenchSupport.h"
+#include "SdlInput.h"
 #include "battle/GameLayer.h"
 #include "effects/Particles.h"
 #include "engine/app/Director.h"
@@ -49,6 +54,48 @@ constexpr int kDesignW = 480, kDesignH = 800;
 // measured frames are steady ones.
 constexpr int kSettleFrames = 600;
 constexpr float kFrameSeconds = 1.0f / 60;
+// The scripted drag: two swings a second over most of the window's width,
+// the button let go and pressed again every five seconds.
+constexpr float kSwingsPerFrame = 2.0f / 60;
+constexpr float kSwingPixels = 160;
+constexpr int kGripX = 240, kGripY = 620;
+constexpr long kFramesPerPress = 300;
+constexpr long kTenMinutesOfFrames = 10 * 60 * 60;
+
+// Pushes the mouse events of frame `frame` of the drag onto SDL's queue.
+void pushDragEvents(long frame)
+{
+    const long press = frame % kFramesPerPress;
+    const int x = kGripX + static_cast<int>(kSwingPixels * std::sin(6.2831853f * kSwingsPerFrame *
+                                                                      static_cast<float>(frame % 60)));
+    SDL_Event e{};
+    if (press == 0 || press == kFramesPerPress - 1) {
+        e.type = press == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = press == 0 ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = kGripY;
+    } else {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = kGripY - static_cast<int>(press % 40);
+    }
+    SDL_PushEvent(&e);
+}
+
+// SDL makes its record of mouse buttons at the process's first click: the
+// right button (which steers nothing) makes it before the counted frames.
+void firstClick(SdlInput& input)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    input.pollEvents();
+}
 
 double residentMegabytes()
 {
@@ -144,6 +191,7 @@ public:
     Renderer& renderer() { return *renderer_; }
     DrawAllocations& drawing() { return *counting_; }
     std::string description() const { return backend_ ? backend_->description() : "no window"; }
+    SDL_Window* window() const { return window_; }
 
 private:
     SDL_Window* window_ = nullptr;
@@ -170,6 +218,7 @@ double preload(const GameScene& scene)
 void BM_WindowBattleFrame(benchmark::State& state)
 {
     WindowedEngine e(state.range(0) != 0);
+    const bool drag = state.range(1) != 0;
     if (!e.ok()) {
         state.SkipWithError("no window could be opened");
         return;
@@ -190,7 +239,12 @@ void BM_WindowBattleFrame(benchmark::State& state)
     director.runWithScene(scene);
     const bool undying = Hero::undying;
     Hero::undying = true;
+    SdlInput input(e.window(), nullptr);
+    firstClick(input);
     for (int i = 0; i < kSettleFrames; ++i) director.mainLoop(kFrameSeconds);
+    // Events the window sent while settling (shown, exposed) are not the drag's.
+    input.pollEvents();
+    long frame = 0;
 
     core_bench::Stopwatch frames;
     testing_support::FrameAllocations tally;
@@ -203,6 +257,11 @@ void BM_WindowBattleFrame(benchmark::State& state)
         tally.count(
             [&] {
                 frames.start();
+                if (drag) {
+                    pushDragEvents(frame++);
+                    input.pollEvents();
+                    input.step(kFrameSeconds);
+                }
                 director.mainLoop(kFrameSeconds);
                 frames.stop();
             },
@@ -222,6 +281,7 @@ void BM_WindowBattleFrame(benchmark::State& state)
         steadyFrames > 0 ? static_cast<double>(tally.steadyAllocations()) / steadyFrames : 0;
     state.counters["steady_allocs_besides_pool_growth"] = static_cast<double>(tally.unexplainedAllocations());
     state.counters["loading_frames"] = static_cast<double>(tally.loadingFrames());
+    state.counters["first_unexplained_frame"] = static_cast<double>(tally.firstUnexplainedFrame());
     state.counters["draw_allocs_per_frame"] =
         static_cast<double>(e.drawing().counted()) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = stats.drawCalls;
@@ -240,5 +300,17 @@ void BM_WindowBattleFrame(benchmark::State& state)
 
 } // namespace
 
-// Argument: who draws (0 the renderer the game picks, 1 SDL's software renderer).
-BENCHMARK(BM_WindowBattleFrame)->ArgName("sdl_software")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Arguments: who draws (0 the renderer the game picks, 1 SDL's software
+// renderer); whether the mouse drags the plane.
+BENCHMARK(BM_WindowBattleFrame)
+    ->ArgNames({"sdl_software", "drag"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+// The drag over ten minutes of game time, every frame counted.
+BENCHMARK(BM_WindowBattleFrame)
+    ->ArgNames({"sdl_software", "drag"})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTenMinutesOfFrames);
