@@ -331,7 +331,7 @@ def run_games(game, framecount, work, env, seconds):
         os.makedirs(d)
     save = tempfile.mkdtemp(prefix="save-", dir=work)
     games = [
-        ("wingstorm", [game, "--autoplay", "--seed", "1", "--mute", "--stats", "--save-dir", save]),
+        ("wingstorm", [game, "--autoplay", "--undying", "--seed", "1", "--mute", "--stats", "--save-dir", save]),
         ("powermanga", ["/usr/games/powermanga", "--window", "--nosound"]),
         ("chromium-bsu", ["/usr/games/chromium-bsu", "--window", "--noaudio"]),
     ]
