@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,19 +208,23 @@ private:
     std::unique_ptr<Renderer> renderer_;
 };
 
+// Bytes a texel of the rasteriser's store: opaque pictures keep three.
+double bytesPerTexel(const Texture2D& t) { return t.isOpaque() ? 3.0 : 4.0; }
+
 // Loads what the loading scene would preload for the battle, in its order;
-// the megabytes of texture pixels it holds.
-double preload(const GameScene& scene)
+// the megabytes of texture pixels each picture holds in the rasteriser's
+// store, by name.
+std::map<std::string, double> preload(const GameScene& scene)
 {
-    double bytes = 0;
+    std::map<std::string, double> megabytes;
     for (const std::string& name : scene.getResList()) {
         if (name.find(".plist") != std::string::npos) {
             SpriteFrameCache::getInstance().addSpriteFramesWithFile(name);
         } else if (Texture2D* t = TextureCache::getInstance().addImage(name)) {
-            bytes += 4.0 * t->getPixelsWide() * t->getPixelsHigh();
+            megabytes[name] = bytesPerTexel(*t) * t->getPixelsWide() * t->getPixelsHigh() / (1024.0 * 1024.0);
         }
     }
-    return bytes / (1024.0 * 1024.0);
+    return megabytes;
 }
 
 // A battle with plane 0 on stage in a save folder of its own, every atlas
@@ -236,7 +241,7 @@ public:
         UserInfo::shareUserInfo()->helpDone = 1;
         GameLayer::playerIndex = 0;
         GameScene* scene = GameScene::create();
-        textureMegabytes_ = preload(*scene);
+        atlases_ = preload(*scene);
         Director::getInstance().runWithScene(scene);
         ok_ = true;
     }
@@ -253,11 +258,18 @@ public:
     BattleOnStage(const BattleOnStage&) = delete;
     BattleOnStage& operator=(const BattleOnStage&) = delete;
     bool ok() const { return ok_; }
-    double textureMegabytes() const { return textureMegabytes_; }
+    /// Megabytes of texture store, by picture.
+    const std::map<std::string, double>& atlases() const { return atlases_; }
+    double textureMegabytes() const
+    {
+        double sum = 0;
+        for (const auto& atlas : atlases_) sum += atlas.second;
+        return sum;
+    }
 
 private:
     std::string saveDir_ = (std::filesystem::temp_directory_path() / "wingstorm-bench-XXXXXX").string();
-    double textureMegabytes_ = 0;
+    std::map<std::string, double> atlases_;
     bool ok_ = false;
 };
 
@@ -327,6 +339,7 @@ void BM_WindowBattleFrame(benchmark::State& state)
     state.counters["quads"] = stats.quads;
     state.counters["rss_mb"] = residentMegabytes();
     state.counters["texture_mb"] = textureMegabytes;
+    for (const auto& atlas : battle.atlases()) state.counters["texture_mb:" + atlas.first] = atlas.second;
 
 }
 
