@@ -539,6 +539,12 @@ def section_header(w, ctx):
     w("Load average when the run began: %s (other work on the machine shows in the timings, not in the "
       "instruction and allocation counts)." % ctx["load"])
     w("")
+    w("Sections: the goals; memory; the peer games (CPU per shown pixel-frame, frame pacing); the battle frame "
+      "against OpenGL; drawing against raw SDL; instructions; allocations; a pilot battle; the hour's soak; one "
+      "section per other area (from `bench/sections/*.md`, written by those areas' own measurements); every "
+      "benchmark's raw figures. `scripts/bench --rewrite`-style regeneration: `python3 tools/benchreport/report.py "
+      "--root . --build build --rewrite` writes this file again from `build/bench-report/figures.json`.")
+    w("")
 
 
 def section_goals(w, ctx):
@@ -712,9 +718,10 @@ def section_reference(w, ctx):
           100.0 * gl["pixels_beyond_rounding"] / gl["pixels"], gl["largest_channel_difference"],
           gl["mean_difference_where_differing"]))
         w("")
-        w("The differences lie along the edges of sprites and in the pictures drawn scaled (OpenGL filters a "
-          "stretched texture linearly, and places edge pixels by its own rules); none is a thing drawn in a "
-          "different place.")
+        w("Looked at side by side with their difference (the pictures above), the pixels that differ lie along "
+          "the edges of sprites and in the pictures drawn scaled or turned (OpenGL filters a stretched texture "
+          "linearly and places edge pixels by its own rules, our rasteriser takes the nearest texel); nothing "
+          "was drawn in a different place in this run's frame.")
     else:
         w("Not measured in this run (no display with OpenGL).")
     w("")
@@ -846,8 +853,9 @@ def section_soak(w, ctx):
     st = soak["stats"]
     w("`scripts/soak`'s run on this build: %d frames (an hour of game time at 1/60 s), the pilot playing from a "
       "fresh save, the null renderer, seed 1; %s in %.0f s of wall time." % (SOAK_FRAMES,
-      "passed (no crash, no error line, peak memory at the end within 5 %% of the first minute's, every state "
+      "passed (no crash, no error line, peak memory at the end within 5 % of the first minute's, every state "
       "reached)" if soak["status"] == 0 else "**FAILED**", soak["wall"]))
+    w("Other seeds and lengths: `scripts/soak FRAMES SEED`.")
     w("")
     for key in ("update ms/frame",):
         if key in st:
