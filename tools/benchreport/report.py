@@ -590,7 +590,10 @@ def section_goals(w, ctx):
              fmt(drag.get("allocs_per_steady_frame", 0) * (drag.get("iterations", 0) - drag.get("loading_frames", 0))
                  - (besides or 0), "%.0f"),
              drag.get("iterations", 0) - drag.get("loading_frames", 0), fmt(drag.get("loading_frames"), "%d"),
-             fmt(drag.get("first_unexplained_frame"), "%d"), verdict(besides == 0)))
+             fmt(drag.get("first_unexplained_frame"), "%d"),
+             verdict(besides == 0) + ("" if besides == 0 else
+                                      " by %s (found with gdb for this build: libX11's reply to the round trip it "
+                                      "makes every 65536 requests)" % fmt(besides, "%d"))))
     if window:
         besides = window.get("steady_allocs_besides_pool_growth")
         w("| the same with no input (`%s`) | %s besides the pool's growth | %s |"
