@@ -130,6 +130,79 @@ def run_callgrind(bench, work, env):
     return results
 
 
+# Where a window battle frame's instructions go: (what, the function whose inclusive cost it is).
+FRAME_PARTS = [
+    ("the whole director frame (update, scene walk, drawing, presenting)", "engine::Director::mainLoop(float)"),
+    ("the game's update (scheduler: actions, battle logic, collisions on tick frames)", "engine::Scheduler::update(float)"),
+    ("drawing: the rasteriser filling triangles and quads", "engine::raster::drawTriangles("),
+    ("  of which the full-screen sea copied (three-byte texels widened)",
+     "void engine::raster::span<engine::raster::Copy, engine::raster::White, engine::raster::Straight<engine::raster::Rgb24> >"),
+    ("  of which additive glows and particles, tinted", "void engine::raster::(anonymous namespace)::drawShapeIn<engine::raster::Argb32, engine::raster::Add, engine::raster::Tint>"),
+    ("  of which alpha-blended sprites fading", "void engine::raster::(anonymous namespace)::drawShape<engine::raster::Over, engine::raster::Fade>"),
+    ("presenting: the frame handed to the X server", "engine::X11Present::show()"),
+]
+
+
+def callgrind_functions(path):
+    """Inclusive instructions and call counts by function name from a callgrind file (names compressed)."""
+    names, inclusive, calls = {}, {}, {}
+    current_fn, callee, pending = None, None, False
+
+    def name_of(field):
+        m = re.match(r"\((\d+)\)(?: (.*))?", field)
+        if not m:
+            return field
+        if m.group(2):
+            names[m.group(1)] = m.group(2)
+        return names.get(m.group(1), m.group(1))
+
+    with open(path) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("fn="):
+                current_fn = name_of(line[3:])
+                pending = False
+            elif line.startswith("cfn="):
+                callee = name_of(line[4:])
+            elif line.startswith("calls="):
+                calls[callee] = calls.get(callee, 0) + int(line[6:].split()[0])
+                pending = True
+            elif pending and line and (line[0].isdigit() or line[0] in "+-*"):
+                parts = line.split()
+                if len(parts) >= 2:
+                    inclusive[callee] = inclusive.get(callee, 0) + int(parts[1])
+                pending = False
+            elif line and (line[0].isdigit() or line[0] in "+-*") and current_fn:
+                parts = line.split()
+                if len(parts) >= 2:
+                    inclusive.setdefault(current_fn + " [self]", 0)
+                    inclusive[current_fn + " [self]"] += int(parts[1])
+    return inclusive, calls
+
+
+def run_frame_profile(bench, work, env):
+    """Callgrind over the director frames of the window battle benchmark (settling included), in Xvfb."""
+    log("callgrind: where a window battle frame goes")
+    out = os.path.join(work, "callgrind.window.out")
+    xvfb, display = start_xvfb(work)
+    try:
+        subprocess.run(["valgrind", "--tool=callgrind", "--collect-atstart=no",
+                        "--toggle-collect=engine::Director::mainLoop(float)", "--callgrind-out-file=" + out, bench,
+                        "--benchmark_filter=^%s/" % re.escape(WINDOW_BENCH)],
+                       env=dict(env, DISPLAY=display, SDL_VIDEODRIVER="x11"), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, check=True)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    inclusive, calls = callgrind_functions(out)
+    frames = calls.get("engine::Director::mainLoop(float)", 0)
+    parts = []
+    for label, prefix in FRAME_PARTS:
+        total = sum(v for k, v in inclusive.items() if k.startswith(prefix) and not k.endswith("[self]"))
+        parts.append({"label": label, "function": prefix, "per_frame": total / frames if frames else None})
+    return {"frames": frames, "parts": parts}
+
+
 def parse_stats(text):
     """The game's --stats lines as a dict of dicts."""
     stats = {}
@@ -702,6 +775,31 @@ def section_drawing(w, ctx):
     w("")
 
 
+def section_frame_profile(w, ctx):
+    prof = ctx.get("frame_profile")
+    if not prof:
+        return
+    w("## Where a window battle frame goes")
+    w("")
+    w("`valgrind --tool=callgrind --collect-atstart=no --toggle-collect='engine::Director::mainLoop(float)'` on "
+      "`%s` in an Xvfb display: every director frame of the benchmark (%d, its settling frames included), "
+      "instructions per frame by the function that does the part (inclusive)." % (WINDOW_BENCH, prof["frames"]))
+    w("")
+    whole = prof["parts"][0]["per_frame"] if prof["parts"] else None
+    w("| part | function | instructions per frame | share |")
+    w("|---|---|---|---|")
+    for p in prof["parts"]:
+        share = p["per_frame"] / whole * 100 if whole and p["per_frame"] is not None else None
+        w("| %s | `%s` | %s | %s |" % (p["label"].strip(), p["function"].split("(")[0].split("<")[0] + ("<...>" if "<" in p["function"] else ""),
+                                      fmt(p["per_frame"], "%.0f"), fmt(share, "%.1f %%")))
+    w("")
+    w("The scene walk and the renderer's vertex writing are what is left of the whole frame besides the update "
+      "and the rasteriser's part (the rasteriser runs inside the walk, where each run of one texture is "
+      "flushed). A frame is drawn whole every time: the sea scrolls under everything, so no part of the screen "
+      "stays as it was.")
+    w("")
+
+
 def section_reference(w, ctx):
     gl = bench_named(ctx["benches"], OPENGL_BENCH)
     w("## The battle frame against OpenGL")
@@ -906,7 +1004,8 @@ def section_every_benchmark(w, ctx):
     w("")
 
 
-SECTIONS = [section_header, section_goals, section_memory, section_peers, section_reference, section_drawing,
+SECTIONS = [section_header, section_goals, section_memory, section_peers, section_frame_profile, section_reference,
+            section_drawing,
             section_callgrind, section_allocations, section_pilot, section_soak, section_areas,
             section_every_benchmark]
 
@@ -946,11 +1045,12 @@ def measure(args, work):
     load = load_average()
     benches = run_every_benchmark(bench, work, env)
     callgrind = run_callgrind(bench, work, env)
+    profile = run_frame_profile(bench, work, env)
     pilot = run_pilot_battle(game, work, env)
     games, display = run_games(game, args.framecount, work, env, args.seconds)
     soak = run_soak(game, args.root, work, env)
     return {"benches": benches, "callgrind": callgrind, "pilot": pilot, "games": games, "display": display,
-            "soak_run": soak,
+            "soak_run": soak, "frame_profile": profile,
             "seconds": args.seconds, "root": args.root, "load": load, "cores": os.cpu_count(),
             "cpu": cpu_name(), "plot": PLOT_NAME,
             "date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")}
