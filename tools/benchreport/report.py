@@ -612,7 +612,8 @@ def section_header(w, ctx):
     w("Load average when the run began: %s (other work on the machine shows in the timings, not in the "
       "instruction and allocation counts)." % ctx["load"])
     w("")
-    w("Sections: the goals; memory; the peer games (CPU per shown pixel-frame, frame pacing); the battle frame "
+    w("Sections: the goals; memory; the peer games (CPU per shown pixel-frame, frame pacing); where a window "
+      "battle frame goes; the battle frame "
       "against OpenGL; drawing against raw SDL; instructions; allocations; a pilot battle; the hour's soak; one "
       "section per other area (from `bench/sections/*.md`, written by those areas' own measurements); every "
       "benchmark's raw figures. `scripts/bench --rewrite`-style regeneration: `python3 tools/benchreport/report.py "
@@ -790,8 +791,9 @@ def section_frame_profile(w, ctx):
     w("|---|---|---|---|")
     for p in prof["parts"]:
         share = p["per_frame"] / whole * 100 if whole and p["per_frame"] is not None else None
-        w("| %s | `%s` | %s | %s |" % (p["label"].strip(), p["function"].split("(")[0].split("<")[0] + ("<...>" if "<" in p["function"] else ""),
-                                      fmt(p["per_frame"], "%.0f"), fmt(share, "%.1f %%")))
+        shown = p["function"].replace("void ", "").replace("(anonymous namespace)::", "").replace("engine::raster::", "")
+        w("| %s | `%s` | %s | %s |" % (p["label"].strip(), shown.rstrip("("), fmt(p["per_frame"], "%.0f"),
+                                      fmt(share, "%.1f %%")))
     w("")
     w("The scene walk and the renderer's vertex writing are what is left of the whole frame besides the update "
       "and the rasteriser's part (the rasteriser runs inside the walk, where each run of one texture is "
