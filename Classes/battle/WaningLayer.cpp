@@ -1,5 +1,7 @@
 #include "battle/WaningLayer.h"
 
+#include <string>
+
 #include "battle/GameLayer.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -14,7 +16,8 @@ using namespace engine::ui;
 namespace {
 
 const char* const kLayoutFile = "gameIng/gameIng_6.ExportJson";
-const char* const kLayoutKey = "gameIng_6.ExportJson";
+// A string made once: the layout key is too long to be made on the stack at each play.
+const std::string kLayoutKey = "gameIng_6.ExportJson";
 constexpr int kFirstRightStrip = 80, kFirstLeftStrip = 85, kStripsPerRow = 5;
 constexpr float kStripStep = 5;    // points a frame, whatever the frame time
 constexpr float kRowLength = 630;  // five strips of 126

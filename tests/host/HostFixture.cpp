@@ -67,7 +67,7 @@ void HostTest::SetUp()
     FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS);
     FileUtils::getInstance().setWritablePath(saveDir.path());
     UserInfo::shareUserInfo()->helpDone = 1;
-    backend.reset(SdlRenderBackend::createForWindow(window));
+    backend.reset(createBackend());
     ASSERT_NE(backend, nullptr) << SDL_GetError();
     renderer = std::make_unique<Renderer>(backend.get());
     Director::getInstance().setRenderer(renderer.get());
@@ -78,6 +78,8 @@ void HostTest::SetUp()
     Director::getInstance().getTouchDispatcher().addTargetedDelegate(&recorder, kFirstPriority, false);
     Director::getInstance().getKeypadDispatcher().addDelegate(&recorder);
 }
+
+RenderBackend* HostTest::createBackend() { return SdlRenderBackend::createForWindow(window); }
 
 void HostTest::TearDown()
 {

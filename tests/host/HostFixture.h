@@ -16,6 +16,7 @@ class GameLayer;
 
 namespace engine {
 class Renderer;
+class RenderBackend;
 class SdlRenderBackend;
 } // namespace engine
 
@@ -66,6 +67,8 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// The window's backend: SDL's, unless a test wants the one the game picks.
+    virtual engine::RenderBackend* createBackend();
 
 public: // the test cases' tables script through these
 
@@ -84,7 +87,7 @@ public: // the test cases' tables script through these
     void windowEvent(SDL_WindowEventID event);
 
     SDL_Window* window = nullptr;
-    std::unique_ptr<engine::SdlRenderBackend> backend;
+    std::unique_ptr<engine::RenderBackend> backend;
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<CountingApp> app;
     std::unique_ptr<SdlInput> input;

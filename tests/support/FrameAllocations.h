@@ -2,13 +2,15 @@
 // Heap allocations frame by frame, with the frames that loaded something
 // told apart: a battle reads a particle definition the first time an effect
 // shows and loads, swaps and drops pictures while the scenery changes, and
-// those frames allocate by nature. Every other frame is a steady one; the
+// those frames allocate by nature, as do frames that read any other file
+// (a layout shown for the first time). Every other frame is a steady one; the
 // only allocations it may make are the block pool taking a new chunk when the
 // battle reaches a new high of objects in flight.
 #include <cstddef>
 
 #include "effects/Particles.h"
 #include "engine/base/BlockPool.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "support/AllocationCounter.h"
 
@@ -62,17 +64,18 @@ public:
 
 private:
     struct Snapshot {
-        std::size_t particleFiles, textures, pendingLoads;
+        std::size_t particleFiles, textures, pendingLoads, filesRead;
         bool loads(const Snapshot& after) const
         {
             return particleFiles != after.particleFiles || textures != after.textures || pendingLoads != 0 ||
-                   after.pendingLoads != 0;
+                   after.pendingLoads != 0 || filesRead != after.filesRead;
         }
     };
     static Snapshot snapshot()
     {
         engine::TextureCache& textures = engine::TextureCache::getInstance();
-        return {ParticleManger::shareManger()->size(), textures.textureCount(), textures.pendingAsyncLoads()};
+        return {ParticleManger::shareManger()->size(), textures.textureCount(), textures.pendingAsyncLoads(),
+                engine::FileUtils::getInstance().readsAsked()};
     }
 
     long frames_ = 0, loadingFrames_ = 0, firstUnexplained_ = -1, firstAllocating_ = -1;

@@ -58,6 +58,7 @@ constexpr std::streamoff kMaxFileBytes = 256LL * 1024 * 1024;
 
 bool FileUtils::readFile(const std::string& name, std::vector<unsigned char>& out) const
 {
+    ++readsAsked_;
     out.clear();
     std::string path = fullPathForFilename(name);
     // Looked at before opening: opening a pipe or a device would wait for

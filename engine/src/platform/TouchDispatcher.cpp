@@ -8,6 +8,12 @@
 namespace engine {
 
 namespace {
+// Room made when a handler registers, so that touches never need more:
+// fingers one handler holds at once, and events delivered inside another's
+// delivery (a handler dispatching a touch of its own).
+constexpr std::size_t kClaimsKept = 4;
+constexpr std::size_t kNestedEvents = 2;
+
 template <class T>
 bool before(const T& a, const T& b)
 {
@@ -19,18 +25,28 @@ void TouchDispatcher::insertSorted(Targeted t)
 {
     auto pos = std::upper_bound(targeted_.begin(), targeted_.end(), t, before<Targeted>);
     targeted_.insert(pos, std::move(t));
+    reserveOwners();
 }
 
 void TouchDispatcher::insertSorted(Standard s)
 {
     auto pos = std::upper_bound(standard_.begin(), standard_.end(), s, before<Standard>);
     standard_.insert(pos, std::move(s));
+    reserveOwners();
+}
+
+void TouchDispatcher::reserveOwners()
+{
+    heldOwners_.reserve(kNestedEvents * (targeted_.size() + standard_.size()));
+    singleSets_.resize(std::max(singleSets_.size(), kNestedEvents));
+    for (auto& set : singleSets_) set.reserve(1);
 }
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchHandler* handler, int priority, bool swallows, Ref* owner)
 {
     if (!handler || hasDelegate(handler)) return;
     Targeted t{handler, priority, nextOrder_++, swallows, owner, {}, false};
+    t.claimed.reserve(kClaimsKept);
     if (depth_ > 0) pendingTargeted_.push_back(std::move(t));
     else insertSorted(std::move(t));
 }
@@ -107,6 +123,7 @@ void TouchDispatcher::cancelClaims()
     for (std::size_t i = 0; i < targeted_.size(); ++i) {
         std::vector<Touch*> claimed;
         claimed.swap(targeted_[i].claimed);
+        targeted_[i].claimed.reserve(kClaimsKept);
         Ref* owner = targeted_[i].owner;
         if (owner) owner->retain();
         for (Touch* t : claimed)
@@ -122,12 +139,7 @@ void TouchDispatcher::dispatch(Phase phase, Touch* touch)
     if (!dispatching_ || !touch) return;
     ++depth_;
     // Owners stay alive for the whole event, even if a handler destroys them.
-    std::vector<Ref*> owners;
-    for (const auto& t : targeted_)
-        if (t.owner) owners.push_back(t.owner);
-    for (const auto& s : standard_)
-        if (s.owner) owners.push_back(s.owner);
-    for (Ref* o : owners) o->retain();
+    const std::size_t held = holdOwners();
     touch->retain();
 
     bool swallowed = false;
@@ -137,7 +149,31 @@ void TouchDispatcher::dispatch(Phase phase, Touch* touch)
     touch->release();
     --depth_;
     if (depth_ == 0) compact();
-    for (Ref* o : owners) o->release();
+    releaseOwners(held);
+}
+
+// The owners are kept on one stack shared by nested events (a handler may
+// dispatch another touch), so a steady stream of touches reuses its room.
+std::size_t TouchDispatcher::holdOwners()
+{
+    const std::size_t start = heldOwners_.size();
+    for (const auto& t : targeted_)
+        if (t.owner) heldOwners_.push_back(t.owner);
+    for (const auto& s : standard_)
+        if (s.owner) heldOwners_.push_back(s.owner);
+    for (std::size_t i = start; i < heldOwners_.size(); ++i) heldOwners_[i]->retain();
+    return start;
+}
+
+void TouchDispatcher::releaseOwners(std::size_t start)
+{
+    // Taken off the stack before each release: a release may destroy an
+    // owner whose destructor unregisters, or even dispatches, again.
+    while (heldOwners_.size() > start) {
+        Ref* owner = heldOwners_.back();
+        heldOwners_.pop_back();
+        owner->release();
+    }
 }
 
 void TouchDispatcher::deliverTargeted(Phase phase, Touch* touch, bool& swallowed)
@@ -165,7 +201,10 @@ void TouchDispatcher::deliverTargeted(Phase phase, Touch* touch, bool& swallowed
 
 void TouchDispatcher::deliverStandard(Phase phase, Touch* touch)
 {
-    std::vector<Touch*> set{touch};
+    // One set per nesting depth, kept between events so delivering allocates nothing.
+    if (singleSets_.size() < static_cast<std::size_t>(depth_)) singleSets_.resize(static_cast<std::size_t>(depth_));
+    std::vector<Touch*>& set = singleSets_[static_cast<std::size_t>(depth_) - 1];
+    set.assign(1, touch);
     for (std::size_t i = 0; i < standard_.size(); ++i) {
         if (standard_[i].dead) continue;
         StandardTouchHandler* h = standard_[i].handler;

@@ -142,6 +142,7 @@ BackendTexture RasterBackend::createTexture(int width, int height, const uint8_t
         log("renderer: cannot create a %dx%d texture (at most %d pixels a side)", width, height, kMaxSide);
         return nullptr;
     }
+    picturesChanged_ = true;
     auto* tex = new raster::Texture();
     tex->width = width;
     tex->height = height;
@@ -161,6 +162,7 @@ BackendTexture RasterBackend::createTexture(int width, int height, const uint8_t
 BackendTexture RasterBackend::createOpaqueTexture(int width, int height, const uint8_t* rgba)
 {
     if (!rgba || !sizeAllowed(width, height)) return createTexture(width, height, rgba);
+    picturesChanged_ = true;
     auto* tex = new raster::Texture();
     tex->width = width;
     tex->height = height;
@@ -180,7 +182,11 @@ BackendTexture RasterBackend::createOpaqueTexture(int width, int height, const u
     return tex;
 }
 
-void RasterBackend::destroyTexture(BackendTexture texture) { delete static_cast<raster::Texture*>(texture); }
+void RasterBackend::destroyTexture(BackendTexture texture)
+{
+    picturesChanged_ = true;
+    delete static_cast<raster::Texture*>(texture);
+}
 
 void RasterBackend::beginFrame(Color4B clear)
 {
@@ -220,6 +226,8 @@ void RasterBackend::endFrame()
     if (clearPending_) clearNow();
     if (presenter_ && frame_->target.pixels) {
         presenter_->show();
+        if (picturesChanged_) presenter_->roundTrip();
+        picturesChanged_ = false;
         return;
     }
     if (!window_ || !surface_ || !frame_->target.pixels) return;

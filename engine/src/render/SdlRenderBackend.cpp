@@ -138,13 +138,30 @@ bool probeInChild(bool& software)
     software = WEXITSTATUS(status) == kProbeSoftware;
     return true;
 }
+
+#ifdef __linux__
+// Every GPU driver this game can draw with opens a device node of the kernel's:
+// a render or card node of the direct rendering manager, or NVIDIA's own.
+bool gpuDeviceNodeExists()
+{
+    for (const char* node : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0", "/dev/dri/card1",
+                             "/dev/nvidiactl"})
+        if (access(node, F_OK) == 0) return true;
+    return false;
+}
+#else
+bool gpuDeviceNodeExists() { return true; }
+#endif
 } // namespace
 
 bool SdlRenderBackend::openGlIsSoftware()
 {
     if (g_glProbe == GlProbe::Unknown) {
+        // Without a GPU device OpenGL can only be drawn on the CPU: nothing to
+        // ask, and no GL driver loaded anywhere (llvmpipe alone is larger than
+        // the whole game).
         bool software = true;
-        if (!probeInChild(software)) software = probeOpenGlIsSoftware();
+        if (gpuDeviceNodeExists() && !probeInChild(software)) software = probeOpenGlIsSoftware();
         g_glProbe = software ? GlProbe::Software : GlProbe::Accelerated;
     }
     return g_glProbe == GlProbe::Software;

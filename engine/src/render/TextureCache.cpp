@@ -57,8 +57,8 @@ Texture2D* TextureCache::insert(const std::string& key, const Image& image)
 
 Texture2D* TextureCache::addImage(const std::string& fileName)
 {
-    std::string key = keyFor(fileName);
     if (Texture2D* found = textureForKey(fileName)) return found;
+    std::string key = keyFor(fileName);
     Image image;
     std::string error;
     if (fileName.empty() || !image.loadFile(key, error)) {
@@ -180,14 +180,27 @@ std::size_t TextureCache::pendingAsyncLoads() const
 
 Texture2D* TextureCache::textureForKey(const std::string& fileName) const
 {
+    auto named = named_.find(fileName);
+    if (named != named_.end()) return named->second;
     auto it = textures_.find(keyFor(fileName));
-    return it == textures_.end() ? nullptr : it->second;
+    if (it == textures_.end()) return nullptr;
+    named_.emplace(fileName, it->second);
+    return it->second;
+}
+
+void TextureCache::forgetNames(const Texture2D* texture)
+{
+    for (auto it = named_.begin(); it != named_.end();) {
+        if (it->second == texture) it = named_.erase(it);
+        else ++it;
+    }
 }
 
 void TextureCache::removeTexture(Texture2D* texture)
 {
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
         if (it->second == texture) {
+            forgetNames(texture);
             textures_.erase(it);
             texture->release();
             return;
@@ -199,6 +212,7 @@ void TextureCache::removeTextureForKey(const std::string& fileName)
     auto it = textures_.find(keyFor(fileName));
     if (it == textures_.end()) return;
     Texture2D* tex = it->second;
+    forgetNames(tex);
     textures_.erase(it);
     tex->release();
 }
@@ -207,6 +221,7 @@ void TextureCache::removeUnusedTextures()
 {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
+            forgetNames(it->second);
             it->second->release();
             it = textures_.erase(it);
         } else {
@@ -219,6 +234,7 @@ void TextureCache::removeAllTextures()
 {
     auto old = std::move(textures_);
     textures_.clear();
+    named_.clear();
     for (auto& kv : old) kv.second->release();
 }
 

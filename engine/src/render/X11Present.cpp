@@ -420,8 +420,14 @@ void X11Present::show()
                       static_cast<unsigned>(c.ownImage.height));
     }
     // No reply is asked for. Xlib makes one round trip of its own every 65536 or so requests to keep its
-    // sequence numbers; at three requests a frame that is about once in six minutes.
+    // sequence numbers (at three requests a frame, about once in six minutes) unless roundTrip() came first.
     c.x->flush(c.dpy);
+}
+
+void X11Present::roundTrip()
+{
+    Connection& c = *x_;
+    if (c.ready) c.x->sync(c.dpy, False);
 }
 
 std::string X11Present::path() const

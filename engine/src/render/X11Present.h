@@ -37,6 +37,9 @@ public:
     uint32_t* frameToDraw(int width, int height);
     /// Sends the frame drawn into the memory frameToDraw gave last.
     void show();
+    /// One round trip to the server now. Xlib makes one of its own (and allocates its reply) every 65536 or
+    /// so requests to keep its sequence numbers; taken at a frame that loads anyway, it never falls in play.
+    void roundTrip();
     /// How the frames reach the display, for the renderer's description.
     std::string path() const;
     /// X errors our connections have met since the process started (ours never reach SDL's error handler).

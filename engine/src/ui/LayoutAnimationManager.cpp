@@ -162,7 +162,7 @@ bool LayoutAnimationManager::play(const std::string& fileKey, const std::string&
     layout = findByRoot(root.get());
     if (!layout) return false;
     auto* action = LayoutAnimationAction::createOwned(animation, root.get(), std::move(onFinished));
-    layout->running.push_back({name, action});
+    layout->running.push_back({animation->name, action});
     root->runAction(action);
     action->release();
     return true;
@@ -201,9 +201,11 @@ void LayoutAnimationManager::stopAll(const std::string& fileKey)
     Registered* layout = target(fileKey);
     if (!layout) return;
     RefPtr<Widget> root(layout->root);
-    std::vector<Running> running;
-    running.swap(layout->running);
-    for (const Running& r : running) root->stopAction(r.action);
+    // The table keeps its room for the next animations played.
+    PooledVector<LayoutAnimationAction*> stopping;
+    for (const Running& r : layout->running) stopping.push_back(r.action);
+    layout->running.clear();
+    for (LayoutAnimationAction* a : stopping) root->stopAction(a);
 }
 
 bool LayoutAnimationManager::isPlaying(const std::string& fileKey, const std::string& name) const
@@ -222,7 +224,10 @@ void LayoutAnimationManager::addLayout(const std::string& fileKey, Widget* root,
 {
     if (!root) return;
     root->layoutRoot_ = true;
-    layouts_.push_back({fileKey, root, std::move(animations), {}, ++shownCount_});
+    // Room for every animation at once, so playing them allocates nothing.
+    std::vector<Running> running;
+    running.reserve(animations.size());
+    layouts_.push_back({fileKey, root, std::move(animations), std::move(running), ++shownCount_});
 }
 
 void LayoutAnimationManager::forgetRoot(Widget* root)

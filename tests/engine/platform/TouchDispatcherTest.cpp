@@ -5,6 +5,7 @@
 #include "engine/platform/Touch.h"
 #include "engine/platform/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -208,6 +209,42 @@ TEST_F(TouchDispatcherTest, LayerThatDestroysItselfInItsHandlerIsSafe)
     tap();
     EXPECT_EQ(j_, (Journal{"dialog began at 100,100"})) << "the removed layer gets no end";
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+// Takes every move quietly (a journal entry would allocate).
+struct QuietStandard : StandardTouchHandler {
+    void onTouchesMoved(const std::vector<Touch*>& t) override { moves += static_cast<int>(t.size()); }
+    int moves = 0;
+};
+
+TEST_F(TouchDispatcherTest, DraggingAFingerAllocatesNothing)
+{
+    if (!testing_support::allocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
+    Scene* scene = startScene();
+    for (int priority : {-5, 0, 3}) scene->addChild(TouchLayer::create(&j_, "layer", priority, false));
+    QuietStandard everyone;
+    dispatcher().addStandardDelegate(&everyone, 0, scene);
+    runFrames(1);
+    // A first drag gives the dispatcher its room; later ones must need none.
+    for (int drag = 0; drag < 3; ++drag) {
+        Touch* finger = Touch::create(0, Vec2(100, 100));
+        finger->retain();
+        dispatcher().dispatch(Phase::Began, finger);
+        const std::size_t before = testing_support::allocationCount();
+        for (int step = 0; step < 200; ++step) {
+            finger->moveTo(Vec2(100.0f + static_cast<float>(step % 50), 100));
+            dispatcher().dispatch(Phase::Moved, finger);
+        }
+        const std::size_t made = testing_support::allocationCount() - before;
+        if (drag > 0) {
+            EXPECT_EQ(made, 0u) << "drag " << drag;
+        }
+        dispatcher().dispatch(Phase::Ended, finger);
+        finger->release();
+        j_.clear();
+    }
+    EXPECT_EQ(everyone.moves, 600) << "every move reached the standard handler";
+    dispatcher().removeDelegate(&everyone);
 }
 
 TEST_F(TouchDispatcherTest, WindowPixelsBecomeDesignPointsWithYUp)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     bool readFile(const std::string& name, std::vector<unsigned char>& out) const;
     /// Reads a whole file as text; empty on failure (with a log line).
     std::string readText(const std::string& name) const;
+    /// Files readFile has been asked for so far (frame benchmarks tell loading frames by it).
+    std::size_t readsAsked() const { return readsAsked_; }
 
     /// Folder for files the game writes, with a trailing slash; created on first use.
     std::string getWritablePath() const;
@@ -31,6 +34,7 @@ public:
 private:
     std::string resourceRoot_;
     mutable std::string writablePath_;
+    mutable std::size_t readsAsked_ = 0;
 };
 
 /// Folder part of a path including the slash ("a/b/c.png" -> "a/b/"), or "".

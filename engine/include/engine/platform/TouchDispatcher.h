@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -78,11 +79,19 @@ private:
     void insertSorted(Standard s);
     void deliverTargeted(Phase phase, Touch* touch, bool& swallowed);
     void deliverStandard(Phase phase, Touch* touch);
+    /// Retains every handler's owner; returns where they start on the stack.
+    std::size_t holdOwners();
+    /// Makes room to hold every owner, so delivering allocates nothing.
+    void reserveOwners();
+    /// Releases the owners held from `start` on.
+    void releaseOwners(std::size_t start);
 
     std::vector<Targeted> targeted_;
     std::vector<Standard> standard_;
     std::vector<Targeted> pendingTargeted_;
     std::vector<Standard> pendingStandard_;
+    std::vector<Ref*> heldOwners_;
+    std::vector<std::vector<Touch*>> singleSets_;
     long nextOrder_ = 0;
     int depth_ = 0;
     bool dispatching_ = true;

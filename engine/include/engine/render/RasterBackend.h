@@ -73,6 +73,8 @@ private:
     std::unique_ptr<X11Present> presenter_; // on X11: draws and shows the frames instead of SDL's window surface
     std::unique_ptr<raster::Frame> frame_;
     bool clearPending_ = false;
+    // A picture was made or dropped this frame: the frame loads anyway, so the presenter's round trip goes there.
+    bool picturesChanged_ = false;
     uint32_t clearColour_ = 0;
     bool clipped_ = false;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;

@@ -25,8 +25,10 @@ public:
     /// GPU. SDL_RENDER_DRIVER, when set, chooses instead. Null on failure.
     static SdlRenderBackend* createForWindow(SDL_Window* window);
     /// True when OpenGL here is drawn by the CPU (llvmpipe, softpipe, swrast)
-    /// or missing. Asked once and remembered. Asked before SDL's video starts,
-    /// the probe runs in a child process, so no GL driver stays loaded here.
+    /// or missing. Asked once and remembered. With no GPU device node (Linux)
+    /// the answer is yes without asking any driver; otherwise, asked before
+    /// SDL's video starts, the probe runs in a child process, so no GL driver
+    /// stays loaded here.
     static bool openGlIsSoftware();
     ~SdlRenderBackend() override;
 

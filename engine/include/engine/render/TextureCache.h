@@ -66,8 +66,14 @@ private:
     void workerLoop();
     static bool decode(const std::string& path, Image& image, std::string& error);
     Texture2D* insert(const std::string& key, const Image& image);
+    /// Forgets the names a texture was asked for by (it is leaving the cache).
+    void forgetNames(const Texture2D* texture);
 
     std::map<std::string, Texture2D*> textures_;
+    // Each cached texture under the names it was asked for: the HUD asks for
+    // the same pictures again while playing, and finding them by name needs
+    // neither a path built on the heap nor a look at the disk.
+    mutable std::map<std::string, Texture2D*> named_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, finished_;
     std::deque<Request*> requests_; // in request order; the worker fills them in

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/LayoutAnimation.h"
@@ -70,7 +71,7 @@ public:
 private:
     LayoutAnimationManager() = default;
     struct Running {
-        std::string name;
+        std::string_view name; // the animation's own, which its layout keeps
         LayoutAnimationAction* action; // owned by the action manager; it reports its end
     };
     struct Registered {
