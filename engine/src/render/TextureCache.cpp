@@ -18,7 +18,12 @@ namespace {
 constexpr int kLargeBlock = 1 << 20;
 } // namespace
 
-TextureCache::TextureCache() { mallopt(M_MMAP_THRESHOLD, kLargeBlock); }
+TextureCache::TextureCache()
+{
+#ifndef __EMSCRIPTEN__
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+#endif
+}
 
 TextureCache& TextureCache::getInstance()
 {
@@ -113,8 +118,17 @@ void TextureCache::addImageAsync(const std::string& fileName, Callback callback)
         if (textures_.count(r->key)) r->done = r->ok = true;
         requests_.push_back(r);
     }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads decodes at once; the call-back still waits for
+    // the frame boundary, in request order, as a fixed-step run's does.
+    if (!r->done) {
+        r->ok = r->image.loadFile(r->path, r->error);
+        r->done = true;
+    }
+#else
     startWorker();
     wake_.notify_all();
+#endif
 }
 
 void TextureCache::processAsyncLoads(bool wait)
