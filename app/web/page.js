@@ -115,6 +115,13 @@
     fail('the game\'s files could not be loaded (' + why + ')');
   });
 
+  // Offline play: the service worker keeps this build's page, code and data.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.log('wingstorm: no offline copy (' + e.message + ')');
+    });
+  }
+
   var script = document.createElement('script');
   script.src = 'wingstorm.js';
   script.onerror = function () { fail('the game\'s code (wingstorm.js) could not be loaded'); };
