@@ -275,13 +275,30 @@ const tests = {
     }
     await page.close();
   },
+
+  // A session recorded in the page replays on the desktop to the page's own trace.
+  async 'page-recording'(ctx) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-recorded-'));
+    const page = await openPage(ctx.browser, ctx.url + query({ autoplay: '', seed: 9, frames: 1500, dt: FRAME,
+      'no-render': '', 'save-dir': '/tmp', record: '/page/rec.txt', trace: '/page/rec.jsonl', 'trace-every': 10 }));
+    await waitFinished(page);
+    fs.writeFileSync(path.join(dir, 'rec.txt'), await readPageFile(page, '/page/rec.txt'));
+    const web = (await readPageFile(page, '/page/rec.jsonl')).toString();
+    await page.close();
+    nativeRun(['--no-render', '--replay', path.join(dir, 'rec.txt'), '--trace', path.join(dir, 'native.jsonl'),
+      '--trace-every', '10']);
+    const native = fs.readFileSync(path.join(dir, 'native.jsonl'), 'utf8');
+    if (web !== native) throw new Error('the desktop replay of the page\'s recording parts from it (' + outDir + ')');
+    if (!/"scene":"battle"/.test(web)) throw new Error('the recorded session never reached a battle');
+  },
 };
 
 // Tests that wait for another change before they can pass here.
-const pending = {
-  'desktop-replay': process.env.WS_WEB_REPLAY_PENDING === '1' ?
-    'the game logic\'s maths functions still come from each platform\'s library' : null,
-};
+// WS_WEB_REPLAY_PENDING=1 reports the replays across platforms as skipped
+// rather than failed while the game's maths still come from each platform's library.
+const mathsPending = process.env.WS_WEB_REPLAY_PENDING === '1' ?
+  'the game logic\'s maths functions are the same on both platforms' : null;
+const pending = { 'desktop-replay': mathsPending, 'page-recording': mathsPending };
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
