@@ -122,8 +122,30 @@
     });
   }
 
-  var script = document.createElement('script');
-  script.src = 'wingstorm.js';
-  script.onerror = function () { fail('the game\'s code (wingstorm.js) could not be loaded'); };
-  document.body.appendChild(script);
+  // The data is fetched and checked here, so a missing or damaged file is
+  // named on the page before the game ever reads it.
+  function checkSum(bytes) {
+    var a = 1, b = 0;
+    for (var i = 0; i < bytes.length; ++i) { a = (a + bytes[i]) % 65521; b = (b + a) % 65521; }
+    return b * 65536 + a;
+  }
+  function fetchOk(url, as) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(url + ' answered ' + r.status + ' ' + r.statusText);
+      return r[as]();
+    });
+  }
+  Promise.all([fetchOk('build.json', 'json'), fetchOk('wingstorm.data', 'arrayBuffer')]).then(function (got) {
+    var expected = got[0], data = got[1];
+    if (data.byteLength !== expected.dataSize || checkSum(new Uint8Array(data)) !== expected.dataSum)
+      throw new Error('wingstorm.data is damaged (' + data.byteLength + ' bytes, ' + expected.dataSize +
+        ' expected); reload to fetch it again');
+    Module.getPreloadedPackage = function () { return data; };
+    var script = document.createElement('script');
+    script.src = 'wingstorm.js';
+    script.onerror = function () { fail('the game\'s code (wingstorm.js) could not be loaded'); };
+    document.body.appendChild(script);
+  }).catch(function (e) {
+    fail('the game\'s data could not be loaded: ' + e.message);
+  });
 })();

@@ -5,7 +5,7 @@
 const BUILD = '@BUILD@';
 const CACHE = 'wingstorm-' + BUILD;
 const FILES = ['./', 'index.html', 'page.js', 'wingstorm.js', 'wingstorm.wasm', 'wingstorm.data',
-  'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+  'build.json', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))

@@ -291,6 +291,62 @@ const tests = {
     if (web !== native) throw new Error('the desktop replay of the page\'s recording parts from it (' + outDir + ')');
     if (!/"scene":"battle"/.test(web)) throw new Error('the recorded session never reached a battle');
   },
+
+  // Bad input gets a clear message on the page, never a blank page or a hang;
+  // storage the browser refuses means the defaults and one console line.
+  async 'bad-input'(ctx) {
+    const replayDir = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-foreign-'));
+    const rec = path.join(replayDir, 'rec.txt');
+    nativeRun(['--no-render', '--autoplay', '--seed', '2', '--frames', '60', '--save-dir', replayDir, '--record', rec]);
+    const foreign = fs.readFileSync(rec, 'utf8').replace(/^(\S*build\S*\s+)\S+/m, '$1' + '0123456789abcdef');
+    const cases = [
+      { name: 'missing data', change: (dir) => fs.rmSync(path.join(dir, 'wingstorm.data')), expect: /data could not be loaded/ },
+      { name: 'damaged data', change: (dir) => { const f = path.join(dir, 'wingstorm.data'); const b = fs.readFileSync(f);
+        b[b.length >> 1] ^= 0xff; fs.writeFileSync(f, b); fs.rmSync(f + '.gz'); }, expect: /damaged/ },
+      { name: 'a replay from another build', change: (dir) => fs.writeFileSync(path.join(dir, 'foreign.txt'), foreign),
+        query: { replay: 'foreign.txt', 'no-render': '' }, expect: /recorded by build 0123456789abcdef/ },
+      { name: 'no WebAssembly', before: () => { delete window.WebAssembly; }, expect: /cannot run WebAssembly/ },
+      { name: 'storage refused', before: () => { indexedDB.open = () => { throw new DOMException('refused', 'SecurityError'); }; },
+        query: { trace: '/page/trace.jsonl', 'trace-every': 5 }, plays: true },
+    ];
+    const problems = [];
+    for (const c of cases) {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-bad-'));
+      fs.cpSync(ctx.served, dir, { recursive: true });
+      if (c.change) c.change(dir);
+      const server = new Server(dir);
+      const url = await server.start();
+      // A profile of its own: no service worker from the other tests answers for the damaged files.
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-chromium-'));
+      const browser = await launch(profile);
+      try {
+        const page = await browser.newPage();
+        await page.setViewport(PHONE);
+        page.logs = [];
+        page.on('console', (m) => page.logs.push(m.text()));
+        if (c.before) await page.evaluateOnNewDocument(c.before);
+        await page.goto(url + query(c.query || {}), { waitUntil: 'load' });
+        if (c.plays) {
+          await waitFor(page, 'the menu on the defaults', (t) => t.scene === 'menu');
+          const lines = page.logs.filter((l) => /keeps no save/.test(l));
+          if (lines.length !== 1) problems.push(c.name + ': ' + lines.length + ' console lines about the save, not one');
+        } else {
+          await page.waitForFunction(() => window.wingstormState === 'failed', { timeout: PATIENCE_MS, polling: 100 })
+            .catch(() => {});
+          const shown = await page.evaluate(() => document.getElementById('problem').classList.contains('shown') &&
+            document.getElementById('problem-text').textContent);
+          if (!shown || !c.expect.test(shown)) problems.push(c.name + ': the page says ' + JSON.stringify(shown));
+          await page.screenshot({ path: path.join(outDir, 'bad-' + c.name.replace(/\W+/g, '-') + '.png') });
+        }
+      } finally {
+        await browser.close();
+        await server.stop();
+        fs.rmSync(profile, { recursive: true, force: true });
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    }
+    if (problems.length) throw new Error(problems.join('\n'));
+  },
 };
 
 // Tests that wait for another change before they can pass here.
