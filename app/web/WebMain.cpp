@@ -50,6 +50,7 @@ void frame()
     }
     g_host->runFrame();
     flushSaveIfChanged();
+    EM_ASM(wingstormPage.frameDone(););
 }
 
 } // namespace

@@ -44,8 +44,10 @@
   }
 
   // ?seed=7&autoplay&replay=session.txt -> --seed 7 --autoplay --replay /page/replay.txt
-  var args = [], fetchFiles = [];
+  var args = [], fetchFiles = [], env = {};
   new URLSearchParams(location.search).forEach(function (value, key) {
+    // ?renderer=opengles2: one of SDL's renderers (WebGL) instead of the engine's rasteriser.
+    if (key === 'renderer') { env.SDL_RENDER_DRIVER = value; return; }
     if (key === 'replay' || key === 'input') {
       var path = '/page/' + key + '.txt';
       fetchFiles.push({ url: value, path: path });
@@ -56,8 +58,15 @@
     if (value !== '') args.push(value);
   });
 
+  // The page's frame log: when each of the last frames ended (performance.now()).
+  var FRAME_LOG = 4096;
+  var frameLog = { times: new Float64Array(FRAME_LOG), count: 0 };
+  window.wingstormFrameLog = frameLog;
+
   window.wingstormPage = {
     fetchFiles: fetchFiles,
+    env: env,
+    frameDone: function () { frameLog.times[frameLog.count++ % FRAME_LOG] = performance.now(); },
     flushSave: function () {},
     finished: function (code) {
       if (window.wingstormState === 'failed') return;

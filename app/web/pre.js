@@ -2,10 +2,11 @@
 // storage as the save folder and fills it, and fetches the files the
 // address names (a replay, a touch script) into the file system.
 var wingstormPage = (typeof window !== 'undefined' && window.wingstormPage) || {
-  flushSave: function () {}, finished: function () {}, failed: function () {}
+  flushSave: function () {}, finished: function () {}, failed: function () {}, frameDone: function () {}
 };
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  Object.assign(ENV, wingstormPage.env || {});
   FS.mkdir('/save');
   FS.mkdir('/page');
   var mounted = true;
