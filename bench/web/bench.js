@@ -86,7 +86,30 @@ function parseStats(lines) {
     renderer: (/renderer: (.*)/.exec(text) || [])[1] };
 }
 
+// CPU seconds the browser and every process under it have used so far.
+function browserCpu(browser) {
+  const rootPid = browser.process().pid;
+  const parent = new Map(), cpu = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync('/proc/' + d + '/stat', 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(d), Number(f[1]));
+      cpu.set(Number(d), (Number(f[11]) + Number(f[12])) / 100);
+    } catch (e) { /* gone */ }
+  }
+  let total = 0;
+  for (const [pid, t] of cpu) {
+    let p = pid;
+    while (p > 1 && p !== rootPid) p = parent.get(p) || 0;
+    if (p === rootPid) total += t;
+  }
+  return total;
+}
+
 async function battle(browser, url, renderer) {
+  const cpuBefore = browserCpu(browser);
   const page = await newPage(browser);
   const q = '?battle=0&skip-help&undying&seed=1&stats&dt=' + FRAME + '&frames=' + BATTLE_FRAMES + (renderer ? '&renderer=' + renderer : '');
   await page.goto(url + q, { waitUntil: 'load' });
@@ -98,6 +121,7 @@ async function battle(browser, url, renderer) {
     for (let i = l.count - n; i < l.count; ++i) t.push(l.times[i % l.times.length]);
     return { times: t, memory: Module.HEAPU8.length };
   });
+  const cpuMsPerFrame = (browserCpu(browser) - cpuBefore) * 1000 / BATTLE_FRAMES;
   await page.close();
   // The steady battle: the last frames, past the loading screen.
   const iv = [];
@@ -105,7 +129,7 @@ async function battle(browser, url, renderer) {
   iv.sort((a, b) => a - b);
   const medianInterval = iv[iv.length >> 1];
   const late = iv.filter((x) => x > 1000 / 60 * 1.5).length;
-  return { ...parseStats(page.logs), fps: 1000 / medianInterval, late, frames: iv.length, memoryMB: log.memory / 1048576 };
+  return { ...parseStats(page.logs), cpuMsPerFrame, fps: 1000 / medianInterval, late, frames: iv.length, memoryMB: log.memory / 1048576 };
 }
 
 function nativeBattle() {
@@ -158,13 +182,15 @@ async function main() {
     ' of ' + raster.frames + ' intervals over 25 ms | ' + mark(raster.fps >= BUDGET.fps - 1) + ' |');
   out.push('| WebAssembly memory | <= ' + BUDGET.memoryMB + ' MB | ' + f2(raster.memoryMB) + ' MB | ' + mark(raster.memoryMB <= BUDGET.memoryMB) + ' |');
   out.push('');
-  out.push('Drawing in the page, both ways (update + draw median per frame; the frame log\'s median rate):');
+  out.push('Drawing in the page, both ways: update and draw medians per frame on the game\'s thread, the CPU ' +
+    'the whole browser (every process) used per frame over the run, the frame log\'s median rate:');
   out.push('');
-  out.push('| renderer | update ms | draw ms | fps | memory |');
-  out.push('|---|---|---|---|---|');
-  out.push('| native headless: ' + native.renderer + ' | ' + f3(native.update) + ' | ' + f3(native.draw) + ' | | |');
-  out.push('| page: ' + raster.renderer + ' | ' + f3(raster.update) + ' | ' + f3(raster.draw) + ' | ' + f2(raster.fps) + ' | ' + f2(raster.memoryMB) + ' MB |');
-  out.push('| page: ' + webgl.renderer + ' | ' + f3(webgl.update) + ' | ' + f3(webgl.draw) + ' | ' + f2(webgl.fps) + ' | ' + f2(webgl.memoryMB) + ' MB |');
+  out.push('| renderer | update ms | draw ms | browser CPU ms/frame | fps | memory |');
+  out.push('|---|---|---|---|---|---|');
+  out.push('| native headless: ' + native.renderer + ' | ' + f3(native.update) + ' | ' + f3(native.draw) + ' | | | |');
+  for (const r of [raster, webgl])
+    out.push('| page: ' + r.renderer + ' | ' + f3(r.update) + ' | ' + f3(r.draw) + ' | ' + f2(r.cpuMsPerFrame) + ' | ' +
+      f2(r.fps) + ' | ' + f2(r.memoryMB) + ' MB |');
   out.push('');
   console.log(out.join('\n'));
   fs.rmSync(work, { recursive: true, force: true });

@@ -292,6 +292,24 @@ const tests = {
     if (!/"scene":"battle"/.test(web)) throw new Error('the recorded session never reached a battle');
   },
 
+  // The game's leave button shows the goodbye panel, whose button plays again.
+  async 'goodbye'(ctx) {
+    const page = await openPage(ctx.browser, ctx.url + query({ seed: 6, trace: '/page/trace.jsonl', 'trace-every': 5 }));
+    const first = await waitFor(page, 'the menu', (t) => t.scene === 'menu' && (t.page === 'gift' || t.page === 'title'));
+    if (first.page === 'gift') {
+      await tap(page, 240, 254);
+      await waitFor(page, 'the title page', page_('title'));
+    }
+    await tap(page, 419, 40);
+    await waitFinished(page);
+    const shown = await page.evaluate(() => document.getElementById('goodbye').classList.contains('shown'));
+    if (!shown) throw new Error('no goodbye panel after the leave button');
+    await page.screenshot({ path: path.join(outDir, 'goodbye.png') });
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#again')]);
+    await waitFor(page, 'the menu again', (t) => t.scene === 'menu');
+    await page.close();
+  },
+
   // Bad input gets a clear message on the page, never a blank page or a hang;
   // storage the browser refuses means the defaults and one console line.
   async 'bad-input'(ctx) {
