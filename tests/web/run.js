@@ -116,9 +116,16 @@ const page_ = (name) => (t) => t.scene === 'menu' && t.page === name;
 const playing = (t) => t.scene === 'battle' && t.gameStatus === 2 && t.hero;
 
 // A player's first minute by touch: gift, plane, props, start; then a drag.
+const audioState = (page) => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+
 async function playToBattle(page) {
   await waitFor(page, 'the daily gift', page_('gift'));
+  // Browsers may hold sound back until the first touch (this headless one
+  // does not); from then on it plays.
   await tap(page, 240, 254);
+  await sleep(200);
+  const after = await audioState(page);
+  if (after !== 'running') throw new Error('the sound is ' + after + ' after the first touch');
   await waitFor(page, 'the title page', page_('title'));
   await tap(page, 240, 450);
   await waitFor(page, 'plane selection', page_('select'));
