@@ -83,6 +83,11 @@ std::string executableDir()
 // the design's shape that fits.
 SDL_Window* openWindow()
 {
+#ifdef __EMSCRIPTEN__
+    // The page fits the canvas to the browser's window and letterboxes it;
+    // the canvas keeps the design's size, so the frames are the headless ones.
+    return SDL_CreateWindow("Wingstorm", 0, 0, kDesignW, kDesignH, 0);
+#endif
     int w = kDesignW, h = kDesignH;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kWindowMargin &&
@@ -326,7 +331,9 @@ void Host::openDisplay()
 {
     windowed_ = !opt_.headless && !opt_.noRender;
     // Before video starts, so the probe keeps the GL driver out of this process.
+#ifndef __EMSCRIPTEN__
     if (windowed_ && !SDL_getenv("SDL_RENDER_DRIVER")) SdlRenderBackend::openGlIsSoftware();
+#endif
     if (SDL_Init(windowed_ ? SDL_INIT_VIDEO : 0) != 0) {
         std::fprintf(stderr, "wingstorm: no display (%s); running headless\n", SDL_GetError());
         windowed_ = false;
@@ -379,6 +386,9 @@ void Host::startGame()
         });
     }
     if (replay_) input_->ignoreWindowPlay(true);
+#ifdef __EMSCRIPTEN__
+    input_->takeFingers(true);
+#endif
     if (opt_.autoplay) pilot_ = std::make_unique<Pilot>(static_cast<uint64_t>(seed_));
     if (window_) setUpWindow();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -595,8 +605,16 @@ void Host::removeTemporarySave()
     temporarySave_.clear();
 }
 
+void Host::setPageVisible(bool visible)
+{
+    if (input_) input_->feed(visible ? InputEvent::foreground() : InputEvent::background());
+}
+
 void Host::paceFrame()
 {
+#ifdef __EMSCRIPTEN__
+    return; // the browser calls each frame on its display's beat
+#endif
     if (!windowed_ || fixedDt_ > 0) return;
     // Frames start on a steady beat of the frame interval: each frame sleeps
     // to the next beat, so whole-millisecond sleeps and the time spent before

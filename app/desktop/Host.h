@@ -51,6 +51,8 @@ public:
     int shutDown();
 
     int exitCode() const { return exitCode_; }
+    /// A page hidden or shown again (the browser host): going to the background and back, at once.
+    void setPageVisible(bool visible);
 
 private:
     bool hasNeededArt();

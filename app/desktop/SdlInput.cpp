@@ -37,6 +37,34 @@ Vec2 SdlInput::toDesign(int x, int y) const
 }
 
 bool SdlInput::onBar(int x, int y) const { return !Director::getInstance().showsDesignAt(toFrame(x, y)); }
+Vec2 SdlInput::fingerToDesign(float x, float y) const
+{
+    // Fingers come in fractions of the window, which shows the whole frame.
+    Size frame = Director::getInstance().getFrameSize();
+    return Director::getInstance().convertToGL(Vec2(x * frame.width, y * frame.height));
+}
+
+void SdlInput::fingerEvent(const SDL_TouchFingerEvent& e)
+{
+    using Kind = InputEvent::Kind;
+    // The first finger down is the one finger the game knows; others that
+    // land while it is held do nothing, as on the phone the game was made for.
+    const long long id = static_cast<long long>(e.fingerId);
+    if (e.type == SDL_FINGERDOWN) {
+        if (fingerDown_) return;
+        fingerDown_ = true;
+        fingerId_ = id;
+        feed(InputEvent::touch(Kind::Down, fingerToDesign(e.x, e.y)));
+        return;
+    }
+    if (!fingerDown_ || id != fingerId_) return;
+    if (e.type == SDL_FINGERMOTION) {
+        feed(InputEvent::touch(Kind::Move, fingerToDesign(e.x, e.y)));
+    } else if (e.type == SDL_FINGERUP) {
+        fingerDown_ = false;
+        feed(InputEvent::touch(Kind::Up, fingerToDesign(e.x, e.y)));
+    }
+}
 
 void SdlInput::resized()
 {
@@ -71,6 +99,11 @@ bool SdlInput::handle(const SDL_Event& e)
         return false;
     }
     switch (e.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (takeFingers_) fingerEvent(e.tfinger);
+        break;
     case SDL_MOUSEBUTTONDOWN:
         // The bars show nothing to touch: a press there is no touch (nor is its drag).
         if (e.button.button == SDL_BUTTON_LEFT && !onBar(e.button.x, e.button.y))

@@ -10,6 +10,7 @@
 #include "engine/base/Geometry.h"
 
 union SDL_Event;
+struct SDL_TouchFingerEvent;
 struct SDL_Window;
 class AppDelegate;
 
@@ -42,6 +43,9 @@ public:
     /// While ignored (a replay plays), the window's own play events are dropped:
     /// only closing, resizing and fullscreen still work.
     void ignoreWindowPlay(bool ignore) { ignoreWindowPlay_ = ignore; }
+    /// Touch-screen fingers as the game's finger (the page), rather than the
+    /// mouse SDL makes of them (the desktop): the first finger down flies.
+    void takeFingers(bool take) { takeFingers_ = take; }
     /// One frame of steering by the held keys and sticks.
     void step(float dt);
 
@@ -59,6 +63,8 @@ private:
     engine::Vec2 toFrame(int windowX, int windowY) const;
     engine::Vec2 toDesign(int windowX, int windowY) const;
     bool onBar(int windowX, int windowY) const;
+    engine::Vec2 fingerToDesign(float x, float y) const;
+    void fingerEvent(const SDL_TouchFingerEvent& e);
     void windowEvent(int event);
     void key(const InputEvent& event);
     void padEvent(const InputEvent& event);
@@ -76,5 +82,8 @@ private:
     Gamepads pads_;
     bool background_ = false;
     bool ignoreWindowPlay_ = false;
+    bool takeFingers_ = false;
+    bool fingerDown_ = false;
+    long long fingerId_ = 0;
     Listener listener_;
 };

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#ifdef __EMSCRIPTEN__
+#include <sstream>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -41,10 +45,35 @@ FontCache::FontCache()
 {
     ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!ready_) log("FontCache: SDL_ttf failed to start: %s", TTF_GetError());
+#ifdef __EMSCRIPTEN__
+    // The page has no font configuration: its build packs the very files
+    // fontconfig picks on the building machine, and a table naming them.
+    fontconfigReady_ = true;
+#else
     fontconfigReady_ = FcInit() == FcTrue;
     if (!fontconfigReady_) log("FontCache: fontconfig failed to start; only font files can be used");
+#endif
 }
 
+#ifdef __EMSCRIPTEN__
+// fonts/families.txt: one "family<TAB>file" a line, the file beside the table.
+std::string FontCache::matchFamily(const std::string& family) const
+{
+    FileUtils& files = FileUtils::getInstance();
+    std::string table = files.readText("fonts/families.txt");
+    std::istringstream lines(table);
+    std::string line;
+    std::string fallback;
+    while (std::getline(lines, line)) {
+        std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        std::string path = files.fullPathForFilename("fonts/" + line.substr(tab + 1));
+        if (fallback.empty()) fallback = path;
+        if (line.compare(0, tab, family) == 0) return path;
+    }
+    return fallback;
+}
+#else
 std::string FontCache::matchFamily(const std::string& family) const
 {
     if (!fontconfigReady_) return {};
@@ -63,6 +92,7 @@ std::string FontCache::matchFamily(const std::string& family) const
     }
     return path;
 }
+#endif
 
 std::string FontCache::resolve(const std::string& fontName)
 {

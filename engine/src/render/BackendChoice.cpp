@@ -24,6 +24,15 @@ bool sdlSoftwareAskedFor()
 
 RenderBackend* createWindowBackend(SDL_Window* window)
 {
+#ifdef __EMSCRIPTEN__
+    // In the page the rasteriser draws unless SDL_RENDER_DRIVER names one of
+    // SDL's renderers (the WebGL one is "opengles2"): its frames are the
+    // native headless ones to the pixel, and it measured faster (README).
+    if (!forcedDriver())
+        if (RasterBackend* raster = RasterBackend::createForWindow(window, "in the browser"))
+            return raster;
+    return SdlRenderBackend::createForWindow(window);
+#endif
     if (!forcedDriver() && SdlRenderBackend::openGlIsSoftware()) {
         // Drawing with OpenGL on the CPU and copying the result out again
         // costs several times what drawing into the framebuffer does.

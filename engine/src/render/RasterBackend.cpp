@@ -1,6 +1,9 @@
 #include "engine/render/RasterBackend.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +39,24 @@ bool drawableAsIs(const SDL_Surface* s)
     const SDL_PixelFormat* f = s->format;
     return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu &&
            f->Amask == 0 && s->pitch % 4 == 0;
+}
+// A surface that takes its bytes red first (the browser's canvas): swapping
+// red and blue in one plain loop, which the compiler widens, costs a small
+// part of SDL's general conversion. The unused byte is made opaque, so the
+// canvas can take the surface's memory as it is. False for any other surface.
+bool swapRedAndBlue(const raster::Target& t, SDL_Surface* s)
+{
+    if (s->format->format != SDL_PIXELFORMAT_XBGR8888 || s->w != t.width || s->h != t.height || s->pitch % 4 != 0)
+        return false;
+    for (int y = 0; y < t.height; ++y) {
+        const uint32_t* from = t.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.pitch);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch);
+        for (int x = 0; x < t.width; ++x) {
+            const uint32_t v = from[x];
+            to[x] = 0xFF000000u | (v & 0x0000FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -232,8 +253,21 @@ void RasterBackend::endFrame()
     }
     if (!window_ || !surface_ || !frame_->target.pixels) return;
     const raster::Target& t = frame_->target;
-    if (convert_ && SDL_ConvertPixels(t.width, t.height, kFrameFormat, t.pixels, t.pitch * 4, surface_->format->format,
-                                      surface_->pixels, surface_->pitch) != 0) {
+#ifdef __EMSCRIPTEN__
+    // SDL copies a frame into the canvas pixel by pixel in JavaScript; the
+    // swapped frame is already the canvas's bytes, handed over in one call.
+    if (convert_ && swapRedAndBlue(t, surface_)) {
+        EM_ASM({
+            var canvas = Module['canvas'];
+            var ctx = canvas.wingstormContext || (canvas.wingstormContext = canvas.getContext('2d'));
+            ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2), 0, 0);
+        }, surface_->pixels, surface_->w, surface_->h);
+        return;
+    }
+#endif
+    if (convert_ && !swapRedAndBlue(t, surface_) &&
+        SDL_ConvertPixels(t.width, t.height, kFrameFormat, t.pixels, t.pitch * 4, surface_->format->format,
+                          surface_->pixels, surface_->pitch) != 0) {
         log("renderer: cannot convert the frame for the window: %s", SDL_GetError());
     }
     if (SDL_UpdateWindowSurface(window_) != 0) {

@@ -20,7 +20,12 @@ namespace {
 constexpr int kLargeBlock = 1 << 20;
 } // namespace
 
-TextureCache::TextureCache() { mallopt(M_MMAP_THRESHOLD, kLargeBlock); }
+TextureCache::TextureCache()
+{
+#ifndef __EMSCRIPTEN__
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+#endif
+}
 
 TextureCache& TextureCache::getInstance()
 {
@@ -132,11 +137,18 @@ void TextureCache::addImageAsync(const std::string& fileName, Callback callback)
         if (textures_.count(r->key)) r->done = r->ok = true;
         requests_.push_back(r);
     }
-    if (startWorker()) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads has no worker to start.
+    const bool threaded = false;
+#else
+    const bool threaded = startWorker();
+#endif
+    if (threaded) {
         wake_.notify_all();
         return;
     }
-    // No thread to spare: the picture is decoded now, and still answered in order.
+    // No thread to spare: the picture is decoded now, and still answered in
+    // order at the frame boundary, as a fixed-step run's is.
     Image image;
     std::string error;
     bool ok = r->done || decode(r->path, image, error);

@@ -1,5 +1,19 @@
 #include "render/X11Present.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser has no X server: the page's frames go through SDL's canvas surface.
+namespace engine {
+struct X11Present::Connection {};
+std::unique_ptr<X11Present> X11Present::open(SDL_Window*, std::string&) { return nullptr; }
+X11Present::X11Present(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {}
+X11Present::~X11Present() = default;
+uint32_t* X11Present::frameToDraw(int, int) { return nullptr; }
+void X11Present::show() {}
+std::string X11Present::path() const { return {}; }
+unsigned long X11Present::errorsSeen() { return 0; }
+} // namespace engine
+#else
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -439,3 +453,4 @@ std::string X11Present::path() const
 unsigned long X11Present::errorsSeen() { return g_errors; }
 
 } // namespace engine
+#endif
