@@ -14,7 +14,11 @@ bool isFolder(const std::string& path)
 
 std::vector<std::string> resourceCandidates(const std::string& exeDir)
 {
-    std::vector<std::string> list = {exeDir + WS_INSTALLED_RESOURCES, exeDir + "../Resources"};
+    std::vector<std::string> list;
+#ifdef WS_INSTALLED_RESOURCES // a host that is installed: the page has its data packed instead
+    list.push_back(exeDir + WS_INSTALLED_RESOURCES);
+#endif
+    list.push_back(exeDir + "../Resources");
 #ifdef WS_DEFAULT_RESOURCES
     list.emplace_back(WS_DEFAULT_RESOURCES);
 #endif

@@ -16,6 +16,7 @@ struct HandMadeFullscreen {
 };
 HandMadeFullscreen handMade;
 
+#if defined(SDL_VIDEO_DRIVER_X11) // the desktop's X11; a page has no such window
 // A window manager announces itself with this property on the root window (EWMH).
 constexpr const char* kWmCheck = "_NET_SUPPORTING_WM_CHECK";
 constexpr unsigned long kWindowAtom = 33; // XA_WINDOW
@@ -61,6 +62,8 @@ bool hasWindowManager(Display* display, unsigned long root)
     return found;
 }
 
+#endif
+
 void fillScreenByHand(SDL_Window* window, bool on)
 {
     if (on) {
@@ -99,11 +102,16 @@ bool setWindowIcon(SDL_Window* window, const std::string& imageFile)
 
 bool onBareX11(SDL_Window* window)
 {
+#if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     Display* display = info.info.x11.display;
     return !hasWindowManager(display, DefaultRootWindow(display));
+#else
+    (void)window;
+    return false;
+#endif
 }
 
 void setFullscreen(SDL_Window* window, bool on)

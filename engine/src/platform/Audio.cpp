@@ -267,7 +267,7 @@ bool Audio::open()
     if (followsGameClock_) setenv("SDL_DISKAUDIODELAY", "0", 0);
     std::string failure;
     {
-        QuietStderr quiet;
+        [[maybe_unused]] QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
         } else if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
@@ -303,7 +303,7 @@ void Audio::close()
     Mix_SetPostMix(nullptr, nullptr);
     if (device_->clockedDevice) SDL_UnlockAudioDevice(device_->clockedDevice);
     {
-        QuietStderr quiet;
+        [[maybe_unused]] QuietStderr quiet;
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

@@ -17,7 +17,7 @@ namespace {
 // thread's arena for good): blocks this large always come from, and go
 // straight back to, the system, so the process holds its textures and not
 // their decoding too.
-constexpr int kLargeBlock = 1 << 20;
+[[maybe_unused]] constexpr int kLargeBlock = 1 << 20; // glibc only
 } // namespace
 
 TextureCache::TextureCache()

@@ -11,6 +11,7 @@ uint32_t* X11Present::frameToDraw(int, int) { return nullptr; }
 void X11Present::show() {}
 std::string X11Present::path() const { return {}; }
 unsigned long X11Present::errorsSeen() { return 0; }
+void X11Present::roundTrip() {}
 } // namespace engine
 #else
 
