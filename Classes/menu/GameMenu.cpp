@@ -32,15 +32,10 @@ namespace {
 
 // Title page.
 constexpr int kTitleHolder = 64;
-constexpr int kRankButton = 59;
 constexpr int kExitButton = 61;
-constexpr int kMusicBox = 62;
-constexpr int kAboutButton = 63;
 constexpr int kOptionsButton = 65;
 // The options screen lies over every page of the menu.
 constexpr int kOptionsZ = 100;
-// About page.
-constexpr int kAboutBack = 201;
 // The release number, between the card and the way back.
 constexpr float kVersionX = 240, kVersionY = 145, kVersionFontSize = 18;
 constexpr Color3B kVersionColour(170, 205, 235);
@@ -49,10 +44,9 @@ constexpr int kFirstBestLabel = 100;
 constexpr int kBestLabels = 7;
 constexpr int kBoardShineHolder = 7;
 constexpr int kFlightScore = 109;
-// Daily gift: the boxes of the streak's days 1..7, and the collect button.
+// Daily gift: the boxes of the streak's days 1..7 (the collect button is tags::kCollect).
 constexpr int kFirstGiftDay = 165;
 constexpr int kLastGiftDay = 171;
-constexpr int kCollectButton = 117;
 
 // The sparkle over the title's corner.
 constexpr const char* kTitleSparkle = "particle/p1.plist";
@@ -129,10 +123,10 @@ void GameMenu::buildTitlePage()
     if (!mainPanel) return;
     guiLayer->addWidget(mainPanel);
     addCentred(findWidget(mainPanel, kTitleHolder, "title"), shineSprite("m_name.png", "mn%d.png", 9));
-    for (int tag : {kRankButton, kAboutButton, kExitButton, kMusicBox, kOptionsButton})
+    for (int tag : {tags::kRankButton, tags::kAboutButton, kExitButton, tags::kMusicBox, kOptionsButton})
         onRelease(findWidget(mainPanel, tag, "title"), this, &GameMenu::butnCallBack);
     // The box shows selected while the sound is off.
-    if (auto* music = findAs<ui::CheckBox>(mainPanel, kMusicBox, "title"))
+    if (auto* music = findAs<ui::CheckBox>(mainPanel, tags::kMusicBox, "title"))
         music->setSelectedState(!SoundManger::shareManger()->isEnabled());
 }
 
@@ -146,7 +140,7 @@ void GameMenu::buildGiftPanel()
     if (today < kFirstGiftDay || today > kLastGiftDay) today = kLastGiftDay;
     for (int tag = kFirstGiftDay; tag <= kLastGiftDay; ++tag)
         if (auto* day = findAs<ui::CheckBox>(giftPanel, tag, "gift")) day->setSelectedState(tag == today);
-    ui::Widget* collect = findWidget(giftPanel, kCollectButton, "gift");
+    ui::Widget* collect = findWidget(giftPanel, tags::kCollect, "gift");
     onRelease(collect, this, &GameMenu::butnGiftCallBack);
     addCentred(collect, shineSprite("place.png", "mrl%d.png", 5));
     guiLayer->addWidget(giftPanel);
@@ -173,19 +167,19 @@ void GameMenu::butnCallBack(ui::Widget* sender)
 {
     // The gift panel lies over the title page until it is collected.
     if (giftPanel || !sender) return;
-    playSound(kTapSound);
+    playSound(sound::kButton);
     switch (sender->getTag()) {
-    case kRankButton:
+    case tags::kRankButton:
         showRankPanel();
         break;
     case kExitButton:
         exitGame();
         break;
-    case kMusicBox:
+    case tags::kMusicBox:
         // The box toggles after this handler: selected (sound off) before the tap turns sound on.
         if (auto* box = dynamic_cast<ui::CheckBox*>(sender)) GameSettings::shared().setSoundOn(box->getSelectedState());
         break;
-    case kAboutButton:
+    case tags::kAboutButton:
         showAboutPanel();
         break;
     case kOptionsButton:
@@ -194,7 +188,7 @@ void GameMenu::butnCallBack(ui::Widget* sender)
     case tags::kBoardGo:
         showSelectLayer();
         break;
-    case kAboutBack:
+    case tags::kAboutBack:
         if (aboutPanel && aboutPanel->isVisible()) aboutPanel->setVisible(false);
         if (mainPanel) mainPanel->setVisible(true);
         break;
@@ -227,7 +221,7 @@ void GameMenu::showRankPanel()
         guiLayer->addWidget(rankPanel);
         ui::LayoutAnimationManager::getInstance().play(kRankKey, kEnterAnimation);
     }
-    playSound(kPageSound);
+    playSound(sound::kPageOpened);
 }
 
 void GameMenu::showAboutPanel()
@@ -235,7 +229,7 @@ void GameMenu::showAboutPanel()
     if (aboutPanel) {
         aboutPanel->setVisible(true);
     } else if ((aboutPanel = loadPage(kAboutFile))) {
-        onRelease(findWidget(aboutPanel, kAboutBack, "about"), this, &GameMenu::butnCallBack);
+        onRelease(findWidget(aboutPanel, tags::kAboutBack, "about"), this, &GameMenu::butnCallBack);
         addVersionLabel(aboutPanel);
         guiLayer->addWidget(aboutPanel);
     }
@@ -265,7 +259,7 @@ void GameMenu::showOptions()
         if (!mainPanel) return;
         mainPanel->setVisible(true);
         // The sound may have been switched on the options screen.
-        if (auto* music = findAs<ui::CheckBox>(mainPanel, kMusicBox, "title"))
+        if (auto* music = findAs<ui::CheckBox>(mainPanel, tags::kMusicBox, "title"))
             music->setSelectedState(!SoundManger::shareManger()->isEnabled());
     });
 }
@@ -288,8 +282,8 @@ void GameMenu::butnUpCallBack(ui::Widget* sender)
 
 void GameMenu::butnGiftCallBack(ui::Widget* sender)
 {
-    playSound(kTapSound);
-    if (!sender || sender->getTag() != kCollectButton || !giftPanel) return;
+    playSound(sound::kButton);
+    if (!sender || sender->getTag() != tags::kCollect || !giftPanel) return;
     bool anyDay = false;
     for (int tag = kFirstGiftDay; tag <= kLastGiftDay && !anyDay; ++tag)
         if (auto* day = dynamic_cast<ui::CheckBox*>(findWidget(giftPanel, tag, "gift")))

@@ -5,6 +5,7 @@
 
 #include "PilotSteering.h"
 #include "engine/base/Geometry.h"
+#include "shell/OnScreen.h"
 
 namespace engine {
 class Node;
@@ -16,9 +17,9 @@ class Widget;
 } // namespace engine
 
 // What the pilot sees: one walk over the shown part of the running scene
-// each frame. It finds the plane by its tag, tells enemy ships, enemy
-// bullets, items and coins from the player's own shots by what kind of sprite
-// each is (and a shot of the kind both sides fire by the way it flies), notes
+// each frame. It asks the game what each node is (whatIsOnScreen): the plane,
+// enemy ships, enemy bullets, items and coins, or the player's own shots (and
+// it tells a shot of the kind both sides fire by the way it flies), notes
 // how far each threat moved since the frame before, and keeps every shown
 // widget with a tag, so that buttons can be found by tag and pressed where a
 // finger would land on them, and digit labels read. It reads nothing but
@@ -53,7 +54,7 @@ public:
 
 private:
     void visit(engine::Node* node, const engine::AffineTransform& parentToWorld);
-    bool seeUnit(engine::Node* node, const engine::AffineTransform& toWorld);
+    bool seeUnit(OnScreen kind, engine::Node* node, const engine::AffineTransform& toWorld);
     void addThreat(std::vector<PilotThreat>& list, engine::Node* node, engine::Vec2 at, float radius);
 
     engine::Scene* scene_ = nullptr;
