@@ -1,7 +1,12 @@
 #include "shell/OnScreen.h"
 
+#include "battle/BattleTags.h"
 #include "battle/GameLayer.h"
 #include "enemies/Robot.h"
+#include "hud/HelpLayer.h"
+#include "hud/HudLayer.h"
+#include "menu/GameMenu.h"
+#include "menu/MenuWidgets.h"
 #include "player/Hero.h"
 #include "projectiles/Bull0.h"
 #include "projectiles/Bull1.h"
@@ -33,4 +38,27 @@ OnScreen whatIsOnScreen(Node* node)
         return pickup->getBtype() == BullMenoy::kCoin ? OnScreen::Coin : OnScreen::Item;
     if (dynamic_cast<BullBase*>(node)) return whatShotIs(node);
     return OnScreen::Other;
+}
+
+Panel panelUp(const ScreenLook& look)
+{
+    namespace menu = menu_widgets::tags;
+    if (look.planeOnStage()) {
+        if (look.pressable(HelpLayer::kCloseTag)) return Panel::Help;
+        if (look.pressable(kReviveButtonTag) || look.pressable(kGiveUpButtonTag)) return Panel::Revive;
+        if (look.pressable(kPlayAgainButtonTag)) return Panel::Result;
+        if (look.pressable(HudLayer::kResumeTag)) return Panel::Paused;
+        if (look.pressable(HudLayer::kBsDeclineTag) || look.pressable(HudLayer::kBsBuyTag)) return Panel::Offer;
+        if (look.planeShowing() && look.pressable(HudLayer::kPauseButtonTag)) return Panel::Playing;
+        return Panel::Waiting;
+    }
+    if (look.pressable(menu::kCollect)) return Panel::Gift;
+    if (look.pressable(menu::kAboutBack)) return Panel::About;
+    if (look.pressable(menu::kBoardGo)) return Panel::Ranking;
+    // The props page has a go button too: its prop cards tell it from the selection.
+    if (look.pressable(menu::kGo) && look.showing(menu::kFirstPropButton)) return Panel::Props;
+    for (int i = 0; i < GameMenu::kPlanes; ++i)
+        if (look.pressable(menu::kFirstPlaneBox + i)) return Panel::Select;
+    if (look.pressable(menu::kRankButton)) return Panel::Title;
+    return Panel::None;
 }

@@ -20,3 +20,25 @@ enum class OnScreen {
 
 /// What `node` is (Other for null).
 OnScreen whatIsOnScreen(engine::Node* node);
+
+/// The screens and panels a player tells apart; a battle's come from Help on.
+enum class Panel {
+    None, Gift, Title, About, Ranking, Select, Props,
+    Help, Revive, Result, Paused, Offer, Playing, Waiting
+};
+
+/// What someone looking at the screen can tell: which of the game's buttons
+/// (or check boxes), by tag, a finger could press, which widgets show, and
+/// whether the battle's plane is on stage and shown.
+class ScreenLook {
+public:
+    virtual ~ScreenLook() = default;
+    virtual bool pressable(int tag) const = 0;
+    virtual bool showing(int tag) const = 0;
+    virtual bool planeOnStage() const = 0;
+    virtual bool planeShowing() const = 0;
+};
+
+/// The panel up on the screen `look` describes, told by the buttons each
+/// screen's layout has (None while nothing is told, during a switch).
+Panel panelUp(const ScreenLook& look);

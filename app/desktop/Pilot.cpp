@@ -179,27 +179,7 @@ bool Pilot::goAway(double chance)
 
 // --- screens ----------------------------------------------------------------------
 
-Pilot::Screen Pilot::recognise() const
-{
-    const PilotSight& s = sight_;
-    if (s.inBattle()) {
-        if (s.button(tag::kHelpClose)) return Screen::Help;
-        if (s.button(tag::kRevive) || s.button(tag::kGiveUp)) return Screen::Revive;
-        if (s.button(tag::kPlayAgain)) return Screen::Result;
-        if (s.button(tag::kResume)) return Screen::Paused;
-        if (s.button(tag::kDecline) || s.button(tag::kBuy)) return Screen::Offer;
-        if (s.planeShown() && s.button(tag::kPause)) return Screen::Playing;
-        return Screen::Waiting;
-    }
-    if (s.button(tag::kGiftCollect)) return Screen::Gift;
-    if (s.button(tag::kAboutBack)) return Screen::About;
-    if (s.button(tag::kRankingGo)) return Screen::Ranking;
-    if (s.button(tag::kGo) && s.shown(tag::kFirstProp)) return Screen::Props;
-    for (int i = 0; i < tag::kPlanes; ++i)
-        if (s.button(tag::kFirstPlane + i)) return Screen::Select;
-    if (s.button(tag::kTitleRanking)) return Screen::Title;
-    return Screen::None;
-}
+Pilot::Screen Pilot::recognise() const { return panelUp(sight_); }
 
 void Pilot::enter(Screen screen)
 {

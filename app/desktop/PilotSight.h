@@ -25,7 +25,7 @@ class Widget;
 // finger would land on them, and digit labels read. It reads nothing but
 // positions, sizes, visibility and what the widgets show: none of the
 // battle's own lists or state. What it finds is good until the game's next frame.
-class PilotSight {
+class PilotSight : public ScreenLook {
 public:
     /// Walks the scene (null: nothing is seen).
     void look(engine::Scene* scene);
@@ -41,6 +41,11 @@ public:
     engine::ui::Widget* button(int tag) const;
     /// The first shown widget with `tag`, pressable or not, or null.
     engine::ui::Widget* shown(int tag) const;
+    // What the game asks to tell which panel is up (panelUp).
+    bool pressable(int tag) const override { return button(tag) != nullptr; }
+    bool showing(int tag) const override { return shown(tag) != nullptr; }
+    bool planeOnStage() const override { return inBattle(); }
+    bool planeShowing() const override { return planeShown(); }
     /// The number a shown digit label with `tag` shows, or -1.
     int number(int tag) const;
     /// How many shown widgets carry a tag in [first, last].
