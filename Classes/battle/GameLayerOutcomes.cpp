@@ -29,9 +29,6 @@ using namespace engine::ui;
 namespace {
 
 const char* const kReviveLayout = "gameIng/gameIng_5.ExportJson";
-const char* const kResultLayout = "rateLayer/rateLayer_1.ExportJson";
-const char* const kResultKey = "rateLayer_1.ExportJson";
-constexpr int kFirstBestScoreTag = 100, kShownBestScores = 7, kThisScoreTag = 109;
 constexpr int kPanelZ = 100;
 
 std::string format(const char* pattern, int a, int b = 0)

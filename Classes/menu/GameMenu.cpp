@@ -39,11 +39,8 @@ constexpr int kOptionsZ = 100;
 // The release number, between the card and the way back.
 constexpr float kVersionX = 240, kVersionY = 145, kVersionFontSize = 18;
 constexpr Color3B kVersionColour(170, 205, 235);
-// Score board.
-constexpr int kFirstBestLabel = 100;
-constexpr int kBestLabels = 7;
+// Score board (its other parts: score_board).
 constexpr int kBoardShineHolder = 7;
-constexpr int kFlightScore = 109;
 // Daily gift: the boxes of the streak's days 1..7 (the collect button is tags::kCollect).
 constexpr int kFirstGiftDay = 165;
 constexpr int kLastGiftDay = 171;
@@ -185,7 +182,7 @@ void GameMenu::butnCallBack(ui::Widget* sender)
     case kOptionsButton:
         showOptions();
         break;
-    case tags::kBoardGo:
+    case score_board::kGoTag:
         showSelectLayer();
         break;
     case tags::kAboutBack:
@@ -203,23 +200,23 @@ void GameMenu::showRankPanel()
     if (selectPanel) selectPanel->setVisible(false);
     if (rankPanel) {
         rankPanel->setVisible(true);
-    } else if ((rankPanel = loadPage(kRankFile))) {
-        ui::Widget* go = findWidget(rankPanel, tags::kBoardGo, "score board");
+    } else if ((rankPanel = loadPage(score_board::kFile))) {
+        ui::Widget* go = findWidget(rankPanel, score_board::kGoTag, "score board");
         onRelease(go, this, &GameMenu::butnCallBack);
         if (go) {
             go->setPressListener([this](ui::Widget* w) { butnDownCallBack(w); });
             go->setCancelListener([this](ui::Widget* w) { butnUpCallBack(w); });
         }
         const int* best = UserInfo::shareUserInfo()->highScores;
-        for (int i = 0; i < kBestLabels; ++i)
-            if (auto* label = findAs<ui::DigitLabel>(rankPanel, kFirstBestLabel + i, "score board"))
+        for (int i = 0; i < score_board::kBestShown; ++i)
+            if (auto* label = findAs<ui::DigitLabel>(rankPanel, score_board::kFirstBestTag + i, "score board"))
                 label->setStringValue(std::to_string(best[i]));
         addCentred(findWidget(rankPanel, kBoardShineHolder, "score board"), shineSprite("place.png", "rate%d.png", 5));
         // The board shared with the result panel: outside a battle there is no flight to show.
-        if (ui::Widget* flight = findWidget(rankPanel, kFlightScore, "score board")) flight->setVisible(false);
+        if (ui::Widget* flight = findWidget(rankPanel, score_board::kThisScoreTag, "score board")) flight->setVisible(false);
         if (ui::Widget* box = ui::helper::seekWidgetByName(rankPanel, "flightBox")) box->setVisible(false);
         guiLayer->addWidget(rankPanel);
-        ui::LayoutAnimationManager::getInstance().play(kRankKey, kEnterAnimation);
+        ui::LayoutAnimationManager::getInstance().play(score_board::kKey, kEnterAnimation);
     }
     playSound(sound::kPageOpened);
 }
@@ -268,7 +265,7 @@ void GameMenu::butnDownCallBack(ui::Widget* sender)
 {
     if (!sender) return;
     auto& animations = ui::LayoutAnimationManager::getInstance();
-    if (sender->getTag() == tags::kBoardGo) animations.stop(kRankKey, kEnterAnimation);
+    if (sender->getTag() == score_board::kGoTag) animations.stop(score_board::kKey, kEnterAnimation);
     else if (sender->getTag() == tags::kGo) animations.stop(kSelectKey, kEnterAnimation);
 }
 
@@ -276,7 +273,7 @@ void GameMenu::butnUpCallBack(ui::Widget* sender)
 {
     if (!sender) return;
     auto& animations = ui::LayoutAnimationManager::getInstance();
-    if (sender->getTag() == tags::kBoardGo) animations.play(kRankKey, kEnterAnimation);
+    if (sender->getTag() == score_board::kGoTag) animations.play(score_board::kKey, kEnterAnimation);
     else if (sender->getTag() == tags::kGo) animations.play(kSelectKey, kEnterAnimation);
 }
 

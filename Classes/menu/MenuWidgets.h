@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "effects/SoundIds.h"
+#include "hud/ScoreBoard.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -26,8 +27,6 @@ constexpr const char* kTitleFile = "menu/menu.ExportJson";
 constexpr const char* kTitleKey = "menu.ExportJson";
 constexpr const char* kGiftFile = "menu/menu_4.ExportJson";
 constexpr const char* kAboutFile = "menu/menu_about.ExportJson";
-constexpr const char* kRankFile = "rateLayer/rateLayer_1.ExportJson";
-constexpr const char* kRankKey = "rateLayer_1.ExportJson";
 constexpr const char* kSelectFile = "menu/menu_select.ExportJson";
 constexpr const char* kSelectKey = "menu_select.ExportJson";
 constexpr const char* kPropsFile = "menu/select_fit.ExportJson";
@@ -45,7 +44,6 @@ constexpr int kCollect = 117;     // gift panel: collect the gift
 constexpr int kMoney = 8;         // coin balance (selection and props pages)
 constexpr int kBack = 4;          // back (selection and props pages)
 constexpr int kGo = 19;           // go on (selection: to the props; props: the battle)
-constexpr int kBoardGo = 114;     // score board: to the selection
 constexpr int kPropList = 114;    // props page: the list
 constexpr int kFirstPlaneBox = 10;
 constexpr int kFirstPropButton = 151;

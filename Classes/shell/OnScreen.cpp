@@ -5,6 +5,7 @@
 #include "enemies/Robot.h"
 #include "hud/HelpLayer.h"
 #include "hud/HudLayer.h"
+#include "hud/ScoreBoard.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuWidgets.h"
 #include "player/Hero.h"
@@ -54,7 +55,7 @@ Panel panelUp(const ScreenLook& look)
     }
     if (look.pressable(menu::kCollect)) return Panel::Gift;
     if (look.pressable(menu::kAboutBack)) return Panel::About;
-    if (look.pressable(menu::kBoardGo)) return Panel::Ranking;
+    if (look.pressable(score_board::kGoTag)) return Panel::Ranking;
     // The props page has a go button too: its prop cards tell it from the selection.
     if (look.pressable(menu::kGo) && look.showing(menu::kFirstPropButton)) return Panel::Props;
     for (int i = 0; i < GameMenu::kPlanes; ++i)

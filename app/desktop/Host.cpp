@@ -49,8 +49,8 @@ constexpr int kDesignH = static_cast<int>(kDesignHeight);
 constexpr int kWindowMargin = 40;
 // A frame that took longer (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.1;
-// The frame time of runs without a window.
-constexpr double kHeadlessFrame = 1.0 / 60;
+// The frame time of runs without a window: the game's own frame interval.
+constexpr double kHeadlessFrame = AppDelegate::kFrameSeconds;
 
 // The pictures without which no screen or battle can be shown: a resource
 // folder that lacks one is refused at start. (Other files are reported when

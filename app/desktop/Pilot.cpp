@@ -12,6 +12,7 @@
 #include "engine/ui/Widget.h"
 #include "hud/HelpLayer.h"
 #include "hud/HudLayer.h"
+#include "hud/ScoreBoard.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuWidgets.h"
 #include "shell/DesignSize.h"
@@ -25,7 +26,7 @@ using Kind = InputEvent::Kind;
 // The widgets it presses and reads, by the game's own names for their tags.
 namespace tag {
 namespace menu = menu_widgets::tags;
-constexpr int kGiftCollect = menu::kCollect, kAboutBack = menu::kAboutBack, kRankingGo = menu::kBoardGo;
+constexpr int kGiftCollect = menu::kCollect, kAboutBack = menu::kAboutBack, kRankingGo = score_board::kGoTag;
 constexpr int kTitleRanking = menu::kRankButton, kTitleAbout = menu::kAboutButton, kTitleMusic = menu::kMusicBox;
 constexpr int kFirstPlane = menu::kFirstPlaneBox, kPlanes = GameMenu::kPlanes, kGo = menu::kGo, kBack = menu::kBack;
 constexpr int kFirstProp = menu::kFirstPropButton, kProps = GameMenu::kProps, kMenuCoins = menu::kMoney,

@@ -10,6 +10,7 @@
 #include "game/FieldFixture.h"
 #include "hud/HelpLayer.h"
 #include "hud/HudLayer.h"
+#include "hud/ScoreBoard.h"
 #include "menu/MenuWidgets.h"
 #include "player/Hero.h"
 #include "projectiles/Bull0.h"
@@ -86,7 +87,7 @@ TEST(OnScreen, TellsThePanelUpByTheButtonsAFingerCouldPress)
         {"the gift over the title", {menu::kCollect, menu::kRankButton}, {}, false, false, Panel::Gift},
         {"the title", {menu::kRankButton, menu::kAboutButton}, {}, false, false, Panel::Title},
         {"the about page", {menu::kAboutBack}, {}, false, false, Panel::About},
-        {"the score board", {menu::kBoardGo}, {}, false, false, Panel::Ranking},
+        {"the score board", {score_board::kGoTag}, {}, false, false, Panel::Ranking},
         {"the selection", {menu::kGo, menu::kFirstPlaneBox + 2}, {}, false, false, Panel::Select},
         {"the props page", {menu::kGo}, {menu::kFirstPropButton}, false, false, Panel::Props},
         {"the tutorial", {HelpLayer::kCloseTag, HudLayer::kPauseButtonTag}, {}, true, true, Panel::Help},
