@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "CoreBenchSupport.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Layer.h"
 

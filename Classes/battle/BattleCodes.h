@@ -1,31 +1,10 @@
 #pragma once
 
-// The small numbers the battle's parts pass each other, named once: sound
-// ids asked of the sound manager, hit-effect kinds asked of the battle
-// layer, the HUD's commands to the battle, and the item kinds of pickups.
+#include "effects/SoundIds.h"
 
-namespace sound {
-constexpr int kButton = 0;
-constexpr int kHeroHurt = 1;
-constexpr int kPowerItem = 2;
-constexpr int kCoin = 3;
-constexpr int kFire = 4;           // asked for every frame a gun fires
-constexpr int kPlane0Slay = 5;
-constexpr int kMissiles = 6;       // side cannons or an eight-missile volley
-constexpr int kSmallBlast = 7;     // a turret lost or a small ship down
-constexpr int kHeroLost = 8;       // also a menu page opening
-constexpr int kBigBlast = 9;       // a turret ship or the hero explodes
-constexpr int kPlane1SlayVolley = 10;
-constexpr int kLockOnBeam = 11;    // asked for every frame the beam holds
-constexpr int kPlane2Slay = 12;
-constexpr int kBattleStart = 14;
-constexpr int kPropTaken = 15;
-constexpr int kPropReturned = 16;
-constexpr int kChargeStored = 17;
-constexpr int kComboItem = 18;
-constexpr int kRepairItem = 19;
-constexpr int kWarning = 20;
-} // namespace sound
+// The small numbers the battle's parts pass each other, named once: sound
+// ids asked of the sound manager (effects/SoundIds.h), hit-effect kinds asked
+// of the battle layer, the HUD's commands to the battle, and the item kinds of pickups.
 
 namespace hit {
 constexpr int kSpark = 0;          // a shot hits; also the super attack's sweep

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "battle/BattleTags.h"
 #include "battle/GameLayer.h"
 #include "effects/SoundManger.h"
 #include "engine/render/TextureCache.h"
@@ -28,11 +29,6 @@ using namespace engine::ui;
 namespace {
 
 const char* const kReviveLayout = "gameIng/gameIng_5.ExportJson";
-const char* const kResultLayout = "rateLayer/rateLayer_1.ExportJson";
-const char* const kResultKey = "rateLayer_1.ExportJson";
-constexpr int kReviveButtonTag = 60, kGiveUpButtonTag = 59, kRevivesLeftImageTag = 58;
-constexpr int kPlayAgainButtonTag = 114;
-constexpr int kFirstBestScoreTag = 100, kShownBestScores = 7, kThisScoreTag = 109;
 constexpr int kPanelZ = 100;
 
 std::string format(const char* pattern, int a, int b = 0)

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
+#include "shell/DesignSize.h"
 
 using engine::Audio;
 
@@ -21,7 +22,6 @@ float longTimer = 0.0f;
 const float kShortWindow = 0.1f;
 const float kLongWindow = 0.2f;
 // The width of the design screen, whose middle is heard in the middle.
-const float kFieldWidth = 480.0f;
 
 // Accepts a request when its window has run out, and starts the window again.
 bool passWindow(float& timer, float window)
@@ -86,7 +86,7 @@ bool SoundManger::playSoundAt(int id, const engine::Vec2& where) { return reques
 float SoundManger::panAt(float x)
 {
     if (!std::isfinite(x)) return 0.0f;
-    return std::clamp(2.0f * x / kFieldWidth - 1.0f, -1.0f, 1.0f);
+    return std::clamp(2.0f * x / kDesignWidth - 1.0f, -1.0f, 1.0f);
 }
 
 bool SoundManger::request(int id, float pan)

@@ -27,12 +27,12 @@ Formation* build(int shipKind, float life, float speed, BulletDelegate* delegate
 
 // The level script counts its waves 0..13 round and round; most layouts come
 // up twice in a cycle, once early and once late.
-constexpr Builder kByKind[] = {
+constexpr Builder kByKind[Formation::kKinds] = {
     build<Formation1>, build<Formation1>, build<Formation2>, build<Formation3>, build<Formation4>,
     build<Formation5>, build<Formation6>, build<Formation6>, build<Formation8>, build<Formation9>,
     build<Formation9>, build<Formation8>, build<Formation5>, build<Formation4>,
 };
-constexpr int kKindCount = static_cast<int>(sizeof kByKind / sizeof kByKind[0]);
+constexpr int kKindCount = Formation::kKinds;
 
 } // namespace
 

@@ -25,6 +25,8 @@ class Formation : public engine::Ref {
 public:
     /// Z order of formation ships in the enemy layer.
     static constexpr int kShipZ = 1000;
+    /// Wave layouts, by kind 0..13 (the level script counts them round and round).
+    static constexpr int kKinds = 14;
     /// Ship art by ship kind (the level script picks 1..7).
     static constexpr const char* kShipFrame = "e%dt0p0.png";
 

@@ -2,6 +2,7 @@
 
 #include "enemies/Robot.h"
 #include "projectiles/MotionPaths.h"
+#include "shell/DesignSize.h"
 
 using namespace engine;
 
@@ -12,7 +13,6 @@ constexpr int kPairs = 10;
 // ship A counting from the left and ship B from the right.
 constexpr float kStagger = 0.5f;
 constexpr float kFirstSlotX = 25, kSlotSpacing = 50;
-constexpr float kScreenWidth = 480;
 // Ship A comes in low from the right facing left, ship B from the left
 // facing right; each runs into the bottom of its loop.
 constexpr Vec2 kRightEntry(520, 150), kLeftEntry(-40, 150);
@@ -49,7 +49,7 @@ bool Formation4::init(int shipKind, float life, float, BulletDelegate* battle, f
         float s = kStagger * i;
         float hold = kDiveAt - s - kRunIn - kLoop - kFanOut - kFaceDown;
         Vec2 upperSlot(kFirstSlotX + kSlotSpacing * i, kUpperFanY);
-        Vec2 lowerSlot(kScreenWidth - upperSlot.x, kLowerFanY);
+        Vec2 lowerSlot(kDesignWidth - upperSlot.x, kLowerFanY);
         launch({kRightEntry, kFacingLeft},
                {wait(s), move(kRunIn, kRightLoopFoot),
                 CircleMoveTo::create(kLoop, kLoopStartRadius, kLoopEndRadius, kRightLoopCentre),

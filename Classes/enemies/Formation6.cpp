@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "projectiles/MotionPaths.h"
+#include "shell/DesignSize.h"
 
 using namespace engine;
 
@@ -17,7 +18,6 @@ constexpr int kSteps = 6;
 // apart; each crosses in 4 s however far back it queued, so the tail catches up.
 constexpr float kFirstQueueX = 530, kQueueSpacing = 70;
 constexpr float kStaggerDivisor = 3;
-constexpr float kScreenWidth = 480;
 constexpr float kCross = 4;
 constexpr float kLeftGoneX = -50, kRightGoneX = 530;
 constexpr float kWeave = 60; // a negative weave swings on the cosine, so two ships braid
@@ -62,7 +62,7 @@ bool Formation6::init(int shipKind, float life, float, BulletDelegate* battle, f
         float s = i / kStaggerDivisor;
         for (int k = 0; k < layout.streams; ++k) {
             const Stream& stream = layout.stream[k];
-            Vec2 start(stream.fromRight ? x : kScreenWidth - x, f);
+            Vec2 start(stream.fromRight ? x : kDesignWidth - x, f);
             Vec2 end(stream.fromRight ? kLeftGoneX : kRightGoneX, f);
             launch({start}, {wait(s), SinMoveTo1::create(kCross, stream.weave, end)});
         }

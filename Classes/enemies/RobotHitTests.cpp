@@ -6,6 +6,7 @@
 #include "battle/ActObj.h"
 #include "enemies/Robot.h"
 #include "engine/base/Maths.h"
+#include "shell/DesignSize.h"
 
 using namespace engine;
 
@@ -32,7 +33,6 @@ constexpr float kNearVertical = 1;
 
 // Homing targets are taken from the visible field only, and from within the
 // slot's reach (500 points, the squared distance of a free slot).
-constexpr float kFieldWidth = 480, kFieldHeight = 800;
 constexpr float kNothingChosen = 9999990;
 
 Rect offsetBy(const Rect& r, Vec2 by) { return Rect(r.origin + by, r.size); }
@@ -128,7 +128,7 @@ bool Robot::ActObjCheck(ActObj* slot, const Vec2& from, bool& bodyTaken, bool& l
                         bool& rightTaken)
 {
     const Vec2& at = getPosition();
-    if (!slot || at.x < 0 || at.x > kFieldWidth || at.y < 0 || at.y > kFieldHeight || !alive || !isRunning())
+    if (!slot || at.x < 0 || at.x > kDesignWidth || at.y < 0 || at.y > kDesignHeight || !alive || !isRunning())
         return false;
     const float reach = static_cast<float>(ActObj::kFreeDistanceSq);
     float best = kNothingChosen;

@@ -19,6 +19,7 @@
 #include "hud/HudLayer.h"
 #include "persistence/UserInfo.h"
 #include "shell/ControlsText.h"
+#include "shell/DesignSize.h"
 
 using namespace engine;
 
@@ -26,7 +27,7 @@ namespace {
 
 constexpr const char* kLayout = "rateLayer/helpLayer.ExportJson";
 // A page of the view, and where its pieces sit on it.
-const Size kPageSize(480, 600);
+const Size kPageSize(kDesignWidth, 600);
 const Vec2 kHeadingAt(45, 549);
 const Vec2 kCaptionBoxAt(240, 464);
 const Vec2 kPictureTopAt(240, 370);

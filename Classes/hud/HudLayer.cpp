@@ -5,7 +5,7 @@
 
 #include "battle/BattleCodes.h"
 #include "battle/GameTypes.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Layer.h"

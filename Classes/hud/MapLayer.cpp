@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "shell/DesignSize.h"
 
 using engine::Node;
 using engine::Sprite;
@@ -24,7 +25,6 @@ namespace {
 
 constexpr float kImageHeight = 800;
 constexpr float kTransitionHeight = 400;
-constexpr float kScreenWidth = 480;
 constexpr int kLastMap = 7;
 constexpr int kCruiseSpeed = 300;
 constexpr int kHurrySpeed = 500;
@@ -254,7 +254,7 @@ void MapLayer::fillEdgeScenery(SpriteBatchNode* batch, int map)
         if (variant % 2 == 1) {
             sprite->setAnchorPoint(Vec2(1, 0.5f));
             rightTop = static_cast<int>(rightTop + 200 + random01() * 100);
-            sprite->setPosition(kScreenWidth, static_cast<float>(rightTop));
+            sprite->setPosition(kDesignWidth, static_cast<float>(rightTop));
         } else {
             sprite->setAnchorPoint(Vec2(0, 0.5f));
             leftTop = static_cast<int>(leftTop + 200 + random01() * 100);

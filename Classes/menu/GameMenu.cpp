@@ -32,27 +32,18 @@ namespace {
 
 // Title page.
 constexpr int kTitleHolder = 64;
-constexpr int kRankButton = 59;
 constexpr int kExitButton = 61;
-constexpr int kMusicBox = 62;
-constexpr int kAboutButton = 63;
 constexpr int kOptionsButton = 65;
 // The options screen lies over every page of the menu.
 constexpr int kOptionsZ = 100;
-// About page.
-constexpr int kAboutBack = 201;
 // The release number, between the card and the way back.
 constexpr float kVersionX = 240, kVersionY = 145, kVersionFontSize = 18;
 constexpr Color3B kVersionColour(170, 205, 235);
-// Score board.
-constexpr int kFirstBestLabel = 100;
-constexpr int kBestLabels = 7;
+// Score board (its other parts: score_board).
 constexpr int kBoardShineHolder = 7;
-constexpr int kFlightScore = 109;
-// Daily gift: the boxes of the streak's days 1..7, and the collect button.
+// Daily gift: the boxes of the streak's days 1..7 (the collect button is tags::kCollect).
 constexpr int kFirstGiftDay = 165;
 constexpr int kLastGiftDay = 171;
-constexpr int kCollectButton = 117;
 
 // The sparkle over the title's corner.
 constexpr const char* kTitleSparkle = "particle/p1.plist";
@@ -129,10 +120,10 @@ void GameMenu::buildTitlePage()
     if (!mainPanel) return;
     guiLayer->addWidget(mainPanel);
     addCentred(findWidget(mainPanel, kTitleHolder, "title"), shineSprite("m_name.png", "mn%d.png", 9));
-    for (int tag : {kRankButton, kAboutButton, kExitButton, kMusicBox, kOptionsButton})
+    for (int tag : {tags::kRankButton, tags::kAboutButton, kExitButton, tags::kMusicBox, kOptionsButton})
         onRelease(findWidget(mainPanel, tag, "title"), this, &GameMenu::butnCallBack);
     // The box shows selected while the sound is off.
-    if (auto* music = findAs<ui::CheckBox>(mainPanel, kMusicBox, "title"))
+    if (auto* music = findAs<ui::CheckBox>(mainPanel, tags::kMusicBox, "title"))
         music->setSelectedState(!SoundManger::shareManger()->isEnabled());
 }
 
@@ -146,7 +137,7 @@ void GameMenu::buildGiftPanel()
     if (today < kFirstGiftDay || today > kLastGiftDay) today = kLastGiftDay;
     for (int tag = kFirstGiftDay; tag <= kLastGiftDay; ++tag)
         if (auto* day = findAs<ui::CheckBox>(giftPanel, tag, "gift")) day->setSelectedState(tag == today);
-    ui::Widget* collect = findWidget(giftPanel, kCollectButton, "gift");
+    ui::Widget* collect = findWidget(giftPanel, tags::kCollect, "gift");
     onRelease(collect, this, &GameMenu::butnGiftCallBack);
     addCentred(collect, shineSprite("place.png", "mrl%d.png", 5));
     guiLayer->addWidget(giftPanel);
@@ -173,28 +164,28 @@ void GameMenu::butnCallBack(ui::Widget* sender)
 {
     // The gift panel lies over the title page until it is collected.
     if (giftPanel || !sender) return;
-    playSound(kTapSound);
+    playSound(sound::kButton);
     switch (sender->getTag()) {
-    case kRankButton:
+    case tags::kRankButton:
         showRankPanel();
         break;
     case kExitButton:
         exitGame();
         break;
-    case kMusicBox:
+    case tags::kMusicBox:
         // The box toggles after this handler: selected (sound off) before the tap turns sound on.
         if (auto* box = dynamic_cast<ui::CheckBox*>(sender)) GameSettings::shared().setSoundOn(box->getSelectedState());
         break;
-    case kAboutButton:
+    case tags::kAboutButton:
         showAboutPanel();
         break;
     case kOptionsButton:
         showOptions();
         break;
-    case tags::kBoardGo:
+    case score_board::kGoTag:
         showSelectLayer();
         break;
-    case kAboutBack:
+    case tags::kAboutBack:
         if (aboutPanel && aboutPanel->isVisible()) aboutPanel->setVisible(false);
         if (mainPanel) mainPanel->setVisible(true);
         break;
@@ -209,25 +200,25 @@ void GameMenu::showRankPanel()
     if (selectPanel) selectPanel->setVisible(false);
     if (rankPanel) {
         rankPanel->setVisible(true);
-    } else if ((rankPanel = loadPage(kRankFile))) {
-        ui::Widget* go = findWidget(rankPanel, tags::kBoardGo, "score board");
+    } else if ((rankPanel = loadPage(score_board::kFile))) {
+        ui::Widget* go = findWidget(rankPanel, score_board::kGoTag, "score board");
         onRelease(go, this, &GameMenu::butnCallBack);
         if (go) {
             go->setPressListener([this](ui::Widget* w) { butnDownCallBack(w); });
             go->setCancelListener([this](ui::Widget* w) { butnUpCallBack(w); });
         }
         const int* best = UserInfo::shareUserInfo()->highScores;
-        for (int i = 0; i < kBestLabels; ++i)
-            if (auto* label = findAs<ui::DigitLabel>(rankPanel, kFirstBestLabel + i, "score board"))
+        for (int i = 0; i < score_board::kBestShown; ++i)
+            if (auto* label = findAs<ui::DigitLabel>(rankPanel, score_board::kFirstBestTag + i, "score board"))
                 label->setStringValue(std::to_string(best[i]));
         addCentred(findWidget(rankPanel, kBoardShineHolder, "score board"), shineSprite("place.png", "rate%d.png", 5));
         // The board shared with the result panel: outside a battle there is no flight to show.
-        if (ui::Widget* flight = findWidget(rankPanel, kFlightScore, "score board")) flight->setVisible(false);
+        if (ui::Widget* flight = findWidget(rankPanel, score_board::kThisScoreTag, "score board")) flight->setVisible(false);
         if (ui::Widget* box = ui::helper::seekWidgetByName(rankPanel, "flightBox")) box->setVisible(false);
         guiLayer->addWidget(rankPanel);
-        ui::LayoutAnimationManager::getInstance().play(kRankKey, kEnterAnimation);
+        ui::LayoutAnimationManager::getInstance().play(score_board::kKey, kEnterAnimation);
     }
-    playSound(kPageSound);
+    playSound(sound::kPageOpened);
 }
 
 void GameMenu::showAboutPanel()
@@ -235,7 +226,7 @@ void GameMenu::showAboutPanel()
     if (aboutPanel) {
         aboutPanel->setVisible(true);
     } else if ((aboutPanel = loadPage(kAboutFile))) {
-        onRelease(findWidget(aboutPanel, kAboutBack, "about"), this, &GameMenu::butnCallBack);
+        onRelease(findWidget(aboutPanel, tags::kAboutBack, "about"), this, &GameMenu::butnCallBack);
         addVersionLabel(aboutPanel);
         guiLayer->addWidget(aboutPanel);
     }
@@ -265,7 +256,7 @@ void GameMenu::showOptions()
         if (!mainPanel) return;
         mainPanel->setVisible(true);
         // The sound may have been switched on the options screen.
-        if (auto* music = findAs<ui::CheckBox>(mainPanel, kMusicBox, "title"))
+        if (auto* music = findAs<ui::CheckBox>(mainPanel, tags::kMusicBox, "title"))
             music->setSelectedState(!SoundManger::shareManger()->isEnabled());
     });
 }
@@ -274,7 +265,7 @@ void GameMenu::butnDownCallBack(ui::Widget* sender)
 {
     if (!sender) return;
     auto& animations = ui::LayoutAnimationManager::getInstance();
-    if (sender->getTag() == tags::kBoardGo) animations.stop(kRankKey, kEnterAnimation);
+    if (sender->getTag() == score_board::kGoTag) animations.stop(score_board::kKey, kEnterAnimation);
     else if (sender->getTag() == tags::kGo) animations.stop(kSelectKey, kEnterAnimation);
 }
 
@@ -282,14 +273,14 @@ void GameMenu::butnUpCallBack(ui::Widget* sender)
 {
     if (!sender) return;
     auto& animations = ui::LayoutAnimationManager::getInstance();
-    if (sender->getTag() == tags::kBoardGo) animations.play(kRankKey, kEnterAnimation);
+    if (sender->getTag() == score_board::kGoTag) animations.play(score_board::kKey, kEnterAnimation);
     else if (sender->getTag() == tags::kGo) animations.play(kSelectKey, kEnterAnimation);
 }
 
 void GameMenu::butnGiftCallBack(ui::Widget* sender)
 {
-    playSound(kTapSound);
-    if (!sender || sender->getTag() != kCollectButton || !giftPanel) return;
+    playSound(sound::kButton);
+    if (!sender || sender->getTag() != tags::kCollect || !giftPanel) return;
     bool anyDay = false;
     for (int tag = kFirstGiftDay; tag <= kLastGiftDay && !anyDay; ++tag)
         if (auto* day = dynamic_cast<ui::CheckBox*>(findWidget(giftPanel, tag, "gift")))

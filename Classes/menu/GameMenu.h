@@ -26,8 +26,11 @@ class OptionsLayer;
 // only shown or hidden. A new menu is built for every visit.
 class GameMenu : public GameBaseView {
 public:
-    /// Coins each of the five props costs (armour, extra life, faster energy, stronger bullets, better drops).
-    static constexpr int kPropPrice[5] = {1500, 2000, 2500, 5000, 3500};
+    /// The planes to choose from, and the props on offer.
+    static constexpr int kPlanes = 3;
+    static constexpr int kProps = 5;
+    /// Coins each prop costs (armour, extra life, faster energy, stronger bullets, better drops).
+    static constexpr int kPropPrice[kProps] = {1500, 2000, 2500, 5000, 3500};
     /// Title-page taps above this height (layer space) open the plane selection.
     static constexpr float kTitleTapMinY = 70;
 

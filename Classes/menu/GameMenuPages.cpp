@@ -28,7 +28,6 @@ namespace {
 constexpr int kPreviewFrame = 22;
 constexpr int kGoLabel = 112;      // the go button's image, "GO <plane>"
 constexpr int kFirstPlaneCard = 13; // name and weapons of each plane
-constexpr int kPlanes = 3;
 
 // A plane box's portrait: the still frame 15, the loop 16..60 while chosen,
 // and the plain frame 0 once another plane is chosen.
@@ -67,7 +66,7 @@ void GameMenu::showSelectLayer()
     if (selectPanel) selectPanel->setVisible(true);
     else buildSelectPage();
     showMoney(selectPanel);
-    playSound(kPageSound);
+    playSound(sound::kPageOpened);
 }
 
 void GameMenu::showMoney(ui::Widget* page)
@@ -148,7 +147,7 @@ void GameMenu::changeShowPlayer(Node* glow)
 
 void GameMenu::butnSelectCallBack(ui::Widget* sender)
 {
-    playSound(kTapSound);
+    playSound(sound::kButton);
     if (!sender) return;
     int tag = sender->getTag();
     if (tag == tags::kBack) {

@@ -24,7 +24,6 @@ using namespace menu_widgets;
 namespace {
 
 constexpr int kScrollBar = 1142;
-constexpr int kProps = 5;
 // The indicator runs from 15 (list at the top) to 85 (at the bottom).
 constexpr int kScrollBarTop = 15;
 constexpr int kScrollBarRange = 70;
@@ -44,7 +43,7 @@ void GameMenu::showFitLayer()
     if (propsPanel) propsPanel->setVisible(true);
     else buildPropsPage();
     showMoney(propsPanel);
-    playSound(kPageSound);
+    playSound(sound::kPageOpened);
 }
 
 void GameMenu::buildPropsPage()
@@ -92,7 +91,7 @@ void GameMenu::butnFitCallBack(ui::Widget* sender)
     } else {
         return; // the list reaching its end: nothing to do
     }
-    playSound(kTapSound);
+    playSound(sound::kButton);
     showMoney(propsPanel);
 }
 
@@ -101,7 +100,7 @@ void GameMenu::toggleProp(int prop, ui::Widget* sender)
     auto* button = dynamic_cast<ui::Button*>(sender);
     UserInfo* user = UserInfo::shareUserInfo();
     if (!propTaken[prop]) {
-        playSound(kTakeSound);
+        playSound(sound::kPropTaken);
         if (user->money < propPrice[prop]) {
             if (LabelTTF* notice = publicres::tip(ShowTextData::shareTxtData()->getShowTxt("needMenoy")))
                 guiLayer->addChild(notice);
@@ -113,7 +112,7 @@ void GameMenu::toggleProp(int prop, ui::Widget* sender)
         return;
     }
     // Given back: the prop stays home, its coins are not returned.
-    playSound(kGiveBackSound);
+    playSound(sound::kPropReturned);
     if (button) button->loadTextures("equip.png", "equiped.png", "equip.png");
     propTaken[prop] = 0;
 }
@@ -122,7 +121,7 @@ void GameMenu::startBattle()
 {
     // The list goes with the first start, so a second tap finds none.
     if (!propList) return;
-    playSound(kStartSound);
+    playSound(sound::kBattleStart);
     ui::ListView* list = propList;
     propList = nullptr;
     list->setVisible(false);

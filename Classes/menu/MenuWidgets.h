@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "effects/SoundIds.h"
+#include "hud/ScoreBoard.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -17,13 +19,7 @@ namespace menu_widgets {
 /// Seconds per frame of every menu frame loop.
 constexpr float kFrameDelay = 0.03f;
 
-/// The menu's sounds: a tap, a page opening, the battle starting, a prop taken and given back.
-constexpr int kTapSound = 0;
-constexpr int kPageSound = 8;
-constexpr int kStartSound = 14;
-constexpr int kTakeSound = 15;
-constexpr int kGiveBackSound = 16;
-/// Asks the sound manager for effect `id`.
+/// Asks the sound manager for effect `id` (effects/SoundIds.h).
 void playSound(int id);
 
 /// Layout files of the pages, and the keys their animations are played by.
@@ -31,20 +27,23 @@ constexpr const char* kTitleFile = "menu/menu.ExportJson";
 constexpr const char* kTitleKey = "menu.ExportJson";
 constexpr const char* kGiftFile = "menu/menu_4.ExportJson";
 constexpr const char* kAboutFile = "menu/menu_about.ExportJson";
-constexpr const char* kRankFile = "rateLayer/rateLayer_1.ExportJson";
-constexpr const char* kRankKey = "rateLayer_1.ExportJson";
 constexpr const char* kSelectFile = "menu/menu_select.ExportJson";
 constexpr const char* kSelectKey = "menu_select.ExportJson";
 constexpr const char* kPropsFile = "menu/select_fit.ExportJson";
 constexpr const char* kPropsKey = "select_fit.ExportJson";
 constexpr const char* kEnterAnimation = "Animation0";
 
-/// Widget tags the pages share or that more than one file of the menu uses.
+/// Widget tags the pages share, that more than one file of the menu uses, or
+/// that the host's autoplay pilot presses.
 namespace tags {
+constexpr int kRankButton = 59;   // title: open the score board
+constexpr int kMusicBox = 62;     // title: the music switch
+constexpr int kAboutButton = 63;  // title: open the about page
+constexpr int kAboutBack = 201;   // about page: back to the title
+constexpr int kCollect = 117;     // gift panel: collect the gift
 constexpr int kMoney = 8;         // coin balance (selection and props pages)
 constexpr int kBack = 4;          // back (selection and props pages)
 constexpr int kGo = 19;           // go on (selection: to the props; props: the battle)
-constexpr int kBoardGo = 114;     // score board: to the selection
 constexpr int kPropList = 114;    // props page: the list
 constexpr int kFirstPlaneBox = 10;
 constexpr int kFirstPropButton = 151;

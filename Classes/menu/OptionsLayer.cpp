@@ -1,5 +1,6 @@
 #include "menu/OptionsLayer.h"
 
+#include "effects/SoundIds.h"
 #include "effects/SoundManger.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
@@ -15,13 +16,12 @@ using CB = ControlBindings;
 
 namespace {
 
-constexpr int kTapSound = 0;
 // A label sits on its button under this tag offset.
 constexpr int kLabelOffset = 100;
 // What a slot being rebound shows until the key comes.
 const char* const kWaiting = "...";
 
-void click() { SoundManger::shareManger()->playSound(kTapSound, false); }
+void click() { SoundManger::shareManger()->playSound(sound::kButton, false); }
 
 } // namespace
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-const char* const kArchiveKey = "gameArchive";
 constexpr int kKeepIfEmpty = 12; // positions 1 to 12 keep their value when their piece is empty
 constexpr int kMoney = 0;        // record position of the coin balance
 constexpr int kFirstScore = 4;   // record positions of the eight best scores

@@ -14,6 +14,8 @@ class UserInfo {
 public:
     /// Number of fields in the record text.
     static constexpr int kRecordFields = 19;
+    /// The store key the record is kept under.
+    static constexpr const char* kArchiveKey = "gameArchive";
 
     /// The shared record; the first call opens the store and loads the saved record.
     static UserInfo* shareUserInfo();

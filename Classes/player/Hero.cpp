@@ -17,13 +17,13 @@
 #include "engine/platform/Touch.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "shell/DesignSize.h"
 
 using namespace engine;
 
 namespace {
 
 // The battlefield the plane may roam: the whole design screen.
-constexpr float kFieldWidth = 480, kFieldHeight = 800;
 // Hit square side: the plane is hit only near its centre.
 constexpr float kHitSquare = 30;
 const Vec2 kStartPosition(240, 200);
@@ -152,8 +152,8 @@ void Hero::onTouchMoved(Touch* touch)
         if (dx > 0) toRight();
         else if (dx < 0) toLeft();
     }
-    next.x = std::clamp(next.x, 0.0f, kFieldWidth);
-    next.y = std::clamp(next.y, 0.0f, kFieldHeight);
+    next.x = std::clamp(next.x, 0.0f, kDesignWidth);
+    next.y = std::clamp(next.y, 0.0f, kDesignHeight);
     lastTouch = p;
     setPosition(next);
 }

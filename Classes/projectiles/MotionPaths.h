@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/base/Geometry.h"
 
 // Flight paths for formations and enemy shots. Each is a timed action that

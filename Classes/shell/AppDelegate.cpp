@@ -13,7 +13,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     Director& director = Director::getInstance();
     director.setDisplayStats(false);
     director.setDesignResolutionSize(kDesignWidth, kDesignHeight, Director::ResolutionPolicy::ExactFit);
-    director.setAnimationInterval(1.0 / 60);
+    director.setAnimationInterval(kFrameSeconds);
     // Touches made during the first load are ignored: the first transition
     // switches delivery back on when it leaves the stage.
     director.getTouchDispatcher().setDispatchEvents(false);

@@ -6,6 +6,9 @@
 // and reacts to the application going to the background and coming back.
 class AppDelegate : public engine::Application {
 public:
+    /// Seconds per frame the game asks for (and the frame time of runs without a clock).
+    static constexpr double kFrameSeconds = 1.0 / 60;
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

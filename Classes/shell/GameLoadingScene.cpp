@@ -7,7 +7,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/Transitions.h"
+#include "engine/app/Transitions.h"
 #include "menu/GameMenu.h"
 #include "shell/GameScene.h"
 

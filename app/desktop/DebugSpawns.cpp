@@ -6,18 +6,19 @@
 #include <sstream>
 
 #include "battle/GameLayer.h"
+#include "battle/StageTables.h"
+#include "enemies/Formation.h"
+#include "enemies/RobotTables.h"
 
 namespace {
 
 constexpr long kMaxFrame = 1000000000L;
-constexpr int kPatternCodes = 18;
-constexpr int kFormationKinds = 14;
-
-// Which enemy types each size class has art and tables for.
+// The turret ships that may be placed: kinds 1..4 of the size classes with turrets,
+// where the art and the tables have them.
+constexpr int kLastPlacedKind = 4;
 bool shipExists(int enemyType, int sizeType)
 {
-    static const int kLastType[4] = {8, 5, 4, 3};
-    return sizeType >= 1 && sizeType <= 3 && enemyType >= 1 && enemyType <= 4 && enemyType <= kLastType[sizeType];
+    return sizeType >= 1 && enemyType >= 1 && enemyType <= kLastPlacedKind && RobotTables::hasKind(sizeType, enemyType);
 }
 
 // A whole number from `text` at `pos`, moving past it; false when there is none.
@@ -41,7 +42,7 @@ bool parsePatterns(const std::string& item, std::size_t& pos, std::vector<int>& 
 {
     do {
         long p = 0;
-        if (!readNumber(item, pos, p) || p >= kPatternCodes || out.size() >= kMaxSpawnPatterns) return false;
+        if (!readNumber(item, pos, p) || p >= kPorts || out.size() >= kMaxSpawnPatterns) return false;
         out.push_back(static_cast<int>(p));
     } while (expect(item, pos, '.'));
     return true;
@@ -53,7 +54,7 @@ bool parseEntry(const std::string& item, SpawnEntry& e)
     long a = 0, b = 0;
     if (item.empty()) return false;
     if (item[0] == 'f') {
-        if (!readNumber(item, pos, a) || a >= kFormationKinds) return false;
+        if (!readNumber(item, pos, a) || a >= Formation::kKinds) return false;
         e.what = SpawnEntry::What::Formation;
         e.formationKind = static_cast<int>(a);
     } else if (item[0] == 'e' || item[0] == 'b') {

@@ -116,7 +116,7 @@ void GameControls::pauseOrBack()
         back();
         return;
     }
-    if (tapHudButton(kPauseButtonTag)) return;
+    if (tapHudButton(HudLayer::kPauseButtonTag)) return;
     GameScene* battle = runningBattle();
     if (HudLayer* hud = battle->getHudLayer()) hud->pauseGame();
 }
@@ -132,7 +132,7 @@ bool GameControls::tapHudButton(int tag)
     return true;
 }
 
-void GameControls::superAttack() { tapHudButton(kSuperButtonTag); }
+void GameControls::superAttack() { tapHudButton(HudLayer::kBsButtonTag); }
 
 void GameControls::keysUsed() { ring_->setShown(true); }
 

@@ -16,9 +16,9 @@ class GameScene;
 //
 // In a battle being played, steering drags the plane with one finger gripped
 // where the plane is; the slay attack is a double tap; pausing taps the HUD's
-// pause button (tag 15) at its centre, or asks the HUD to pause when it shows
+// pause button (HudLayer::kPauseButtonTag) at its centre, or asks the HUD to pause when it shows
 // no such button; the super attack taps the HUD's super-attack button
-// (tag 101) when nothing covers it.
+// (HudLayer::kBsButtonTag) when nothing covers it.
 //
 // Everywhere else the keys move a focus between the buttons of the front
 // panel (engine::ui::FocusNavigator), drawn as a highlight once keys or a pad
@@ -27,11 +27,6 @@ class GameScene;
 // goes to the game as the phone's back key).
 class GameControls {
 public:
-    /// Tag of the pause button in the HUD's layout.
-    static constexpr int kPauseButtonTag = 15;
-    /// Tag of the super-attack button in the HUD's layout.
-    static constexpr int kSuperButtonTag = 101;
-
     /// Puts the focus highlight over every screen (the director's overlay).
     explicit GameControls(StickDrag& stick);
     ~GameControls();

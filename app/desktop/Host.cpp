@@ -49,10 +49,8 @@ constexpr int kDesignH = static_cast<int>(kDesignHeight);
 constexpr int kWindowMargin = 40;
 // A frame that took longer (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.1;
-// The frame time of runs without a window.
-constexpr double kHeadlessFrame = 1.0 / 60;
-// Where the save store keeps the record.
-constexpr const char* kArchiveKey = "gameArchive";
+// The frame time of runs without a window: the game's own frame interval.
+constexpr double kHeadlessFrame = AppDelegate::kFrameSeconds;
 
 // The pictures without which no screen or battle can be shown: a resource
 // folder that lacks one is refused at start. (Other files are reported when
@@ -276,8 +274,8 @@ void Host::installReplaySave()
 {
     LocalStorage* store = LocalStorage::shareLS();
     store->localStorageInit();
-    if (replayHasSave_) store->localStorageSetItem(kArchiveKey, replaySave_.c_str());
-    else store->localStorageRemoveItem(kArchiveKey);
+    if (replayHasSave_) store->localStorageSetItem(UserInfo::kArchiveKey, replaySave_.c_str());
+    else store->localStorageRemoveItem(UserInfo::kArchiveKey);
     // The next use of the record reads what was just stored.
     UserInfo::purgeUserInfo();
 }
@@ -296,7 +294,7 @@ bool Host::startRecording()
         if (isPlayOption(option.first) && option.first != "--seed") header.options.push_back(option);
     LocalStorage* store = LocalStorage::shareLS();
     store->localStorageInit();
-    const char* saved = store->localStorageGetItem(kArchiveKey);
+    const char* saved = store->localStorageGetItem(UserInfo::kArchiveKey);
     header.hasSave = saved != nullptr;
     if (saved) header.save = saved;
     recordedDt_ = static_cast<float>(opt_.dt > 0 ? opt_.dt : kHeadlessFrame);

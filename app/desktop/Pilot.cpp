@@ -4,11 +4,17 @@
 #include <cstring>
 
 #include "InputSink.h"
+#include "battle/BattleTags.h"
 #include "battle/GameLayer.h"
 #include "engine/app/Director.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Widget.h"
+#include "hud/HelpLayer.h"
+#include "hud/HudLayer.h"
+#include "hud/ScoreBoard.h"
+#include "menu/GameMenu.h"
+#include "menu/MenuWidgets.h"
 #include "shell/DesignSize.h"
 
 using namespace engine;
@@ -17,21 +23,22 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
-// Widget tags of the screens, as their layouts give them.
+// The widgets it presses and reads, by the game's own names for their tags.
 namespace tag {
-constexpr int kGiftCollect = 117, kAboutBack = 201, kRankingGo = 114;
-constexpr int kTitleRanking = 59, kTitleAbout = 63, kTitleMusic = 62;
-constexpr int kFirstPlane = 10, kPlanes = 3, kGo = 19, kBack = 4;
-constexpr int kFirstProp = 151, kProps = 5, kMenuCoins = 8, kPropList = 114;
-constexpr int kHelpClose = 35, kHelpPages = 37;
-constexpr int kRevive = 60, kGiveUp = 59, kPlayAgain = 114;
-constexpr int kResume = 25, kQuit = 27, kSound = 30, kOpenHelp = 31;
-constexpr int kDecline = 107, kBuy = 108;
-constexpr int kPause = 15, kSuper = 101, kCoins = 114, kFirstCharge = 9, kLastCharge = 11;
+namespace menu = menu_widgets::tags;
+constexpr int kGiftCollect = menu::kCollect, kAboutBack = menu::kAboutBack, kRankingGo = score_board::kGoTag;
+constexpr int kTitleRanking = menu::kRankButton, kTitleAbout = menu::kAboutButton, kTitleMusic = menu::kMusicBox;
+constexpr int kFirstPlane = menu::kFirstPlaneBox, kPlanes = GameMenu::kPlanes, kGo = menu::kGo, kBack = menu::kBack;
+constexpr int kFirstProp = menu::kFirstPropButton, kProps = GameMenu::kProps, kMenuCoins = menu::kMoney,
+              kPropList = menu::kPropList;
+constexpr int kHelpClose = HelpLayer::kCloseTag, kHelpPages = HelpLayer::kPagesTag;
+constexpr int kRevive = kReviveButtonTag, kGiveUp = kGiveUpButtonTag, kPlayAgain = kPlayAgainButtonTag;
+constexpr int kResume = HudLayer::kResumeTag, kQuit = HudLayer::kMenuTag, kSound = HudLayer::kSoundTag,
+              kOpenHelp = HudLayer::kHelpTag;
+constexpr int kDecline = HudLayer::kBsDeclineTag, kBuy = HudLayer::kBsBuyTag;
+constexpr int kPause = HudLayer::kPauseButtonTag, kSuper = HudLayer::kBsButtonTag, kCoins = HudLayer::kMoneyTag;
+constexpr int kFirstCharge = HudLayer::kFirstCellTag, kLastCharge = HudLayer::kFirstCellTag + HudLayer::kChargeCells - 1;
 } // namespace tag
-
-// The prices printed on the props cards.
-constexpr int kPropPrices[tag::kProps] = {1500, 2000, 2500, 5000, 3500};
 
 // Frames a finger rests on a button, and the moves of a swipe.
 constexpr int kTapFrames = 3;
@@ -173,27 +180,7 @@ bool Pilot::goAway(double chance)
 
 // --- screens ----------------------------------------------------------------------
 
-Pilot::Screen Pilot::recognise() const
-{
-    const PilotSight& s = sight_;
-    if (s.inBattle()) {
-        if (s.button(tag::kHelpClose)) return Screen::Help;
-        if (s.button(tag::kRevive) || s.button(tag::kGiveUp)) return Screen::Revive;
-        if (s.button(tag::kPlayAgain)) return Screen::Result;
-        if (s.button(tag::kResume)) return Screen::Paused;
-        if (s.button(tag::kDecline) || s.button(tag::kBuy)) return Screen::Offer;
-        if (s.planeShown() && s.button(tag::kPause)) return Screen::Playing;
-        return Screen::Waiting;
-    }
-    if (s.button(tag::kGiftCollect)) return Screen::Gift;
-    if (s.button(tag::kAboutBack)) return Screen::About;
-    if (s.button(tag::kRankingGo)) return Screen::Ranking;
-    if (s.button(tag::kGo) && s.shown(tag::kFirstProp)) return Screen::Props;
-    for (int i = 0; i < tag::kPlanes; ++i)
-        if (s.button(tag::kFirstPlane + i)) return Screen::Select;
-    if (s.button(tag::kTitleRanking)) return Screen::Title;
-    return Screen::None;
-}
+Pilot::Screen Pilot::recognise() const { return panelUp(sight_); }
 
 void Pilot::enter(Screen screen)
 {
@@ -289,7 +276,7 @@ void Pilot::props()
     for (int i = 0; i < tag::kProps; ++i) {
         int bit = 1 << i;
         if (!(propsWanted_ & bit)) continue;
-        if (coins < kPropPrices[i]) {
+        if (coins < GameMenu::kPropPrice[i]) {
             propsWanted_ &= ~bit;
             // Now and then a player tries anyway and is told the coins are short.
             if (dice_.chance(0.1)) {

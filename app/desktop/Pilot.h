@@ -5,6 +5,7 @@
 #include "PilotRandom.h"
 #include "PilotSight.h"
 #include "PilotSteering.h"
+#include "shell/OnScreen.h"
 
 class InputSink;
 
@@ -26,11 +27,8 @@ public:
     void step(InputSink& sink);
 
 private:
-    // The screens it tells apart; a battle's come from Help on.
-    enum class Screen {
-        None, Gift, Title, About, Ranking, Select, Props,
-        Help, Revive, Result, Paused, Offer, Playing, Waiting
-    };
+    // The screens it tells apart, as the game tells them (a battle's come from Help on).
+    using Screen = Panel;
     struct Step {
         int wait;         // frames to wait before this event
         InputEvent event;

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "battle/GameLayer.h"
-#include "enemies/Robot.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
@@ -14,13 +12,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/UIHelper.h"
 #include "engine/ui/Widget.h"
-#include "player/Hero.h"
-#include "projectiles/Bull0.h"
-#include "projectiles/Bull1.h"
-#include "projectiles/Bull2.h"
-#include "projectiles/Bull7.h"
-#include "projectiles/BullMenoy.h"
-#include "projectiles/Tip.h"
+#include "shell/OnScreen.h"
 
 using namespace engine;
 
@@ -45,13 +37,10 @@ bool flyingUp(const Node& node)
     return std::fabs(heading - 180.0f) < kUpwardCone;
 }
 
-// The player's own shots, bombs and pickup notices: nothing to dodge.
-bool harmless(Node* node)
+// A shot to dodge: an enemy's, or one of the kind both sides fire that flies down at the plane.
+bool threatening(OnScreen kind, const Node& node)
 {
-    if (dynamic_cast<Bull0*>(node) || dynamic_cast<Bull1*>(node) || dynamic_cast<Bull7*>(node) ||
-        dynamic_cast<Tip*>(node))
-        return true;
-    return dynamic_cast<Bull3*>(node) && flyingUp(*node);
+    return kind == OnScreen::Shot || (kind == OnScreen::EitherShot && !flyingUp(node));
 }
 
 float coreRadius(const Node& node, const AffineTransform& toWorld, float share)
@@ -87,35 +76,40 @@ void PilotSight::look(Scene* scene)
 void PilotSight::visit(Node* node, const AffineTransform& parentToWorld)
 {
     AffineTransform toWorld = node->nodeToParentTransform().concat(parentToWorld);
-    if (auto* hero = dynamic_cast<Hero*>(node); hero && hero->getTag() == GameLayer::kHeroTag) {
+    OnScreen kind = whatIsOnScreen(node);
+    if (kind == OnScreen::Plane) {
         planeFound_ = true;
         // A hidden plane (going down) is no plane to steer.
-        planeShown_ = hero->isVisible();
-        if (planeShown_) view_.plane = centreIn(*hero, toWorld);
+        planeShown_ = node->isVisible();
+        if (planeShown_) view_.plane = centreIn(*node, toWorld);
         return; // its wing planes and shields are part of it
     }
     if (!node->isVisible()) return;
     if (auto* w = dynamic_cast<ui::Widget*>(node); w && w->getTag() != Node::kInvalidTag)
         widgets_.emplace_back(w->getTag(), w);
-    if (seeUnit(node, toWorld)) return;
+    if (seeUnit(kind, node, toWorld)) return;
     for (Node* child : node->getChildren()) visit(child, toWorld);
 }
 
 // Ships, bullets and pickups; true when the node was one (its children are its own look).
-bool PilotSight::seeUnit(Node* node, const AffineTransform& toWorld)
+bool PilotSight::seeUnit(OnScreen kind, Node* node, const AffineTransform& toWorld)
 {
-    if (dynamic_cast<Robot*>(node)) {
+    switch (kind) {
+    case OnScreen::Ship:
         addThreat(view_.ships, node, centreIn(*node, toWorld), coreRadius(*node, toWorld, kShipCore));
         return true;
-    }
-    if (auto* pickup = dynamic_cast<BullMenoy*>(node)) {
-        Vec2 at = centreIn(*pickup, toWorld);
-        (pickup->getBtype() == BullMenoy::kCoin ? view_.coins : view_.items).push_back(at);
+    case OnScreen::Coin: view_.coins.push_back(centreIn(*node, toWorld)); return true;
+    case OnScreen::Item: view_.items.push_back(centreIn(*node, toWorld)); return true;
+    case OnScreen::Shot:
+    case OnScreen::EitherShot:
+    case OnScreen::OwnShot:
+        if (threatening(kind, *node))
+            addThreat(view_.bullets, node, centreIn(*node, toWorld), coreRadius(*node, toWorld, kBulletCore));
         return true;
+    case OnScreen::Plane:
+    case OnScreen::Other: break;
     }
-    if (!dynamic_cast<BullBase*>(node)) return false;
-    if (!harmless(node)) addThreat(view_.bullets, node, centreIn(*node, toWorld), coreRadius(*node, toWorld, kBulletCore));
-    return true;
+    return false;
 }
 
 void PilotSight::addThreat(std::vector<PilotThreat>& list, Node* node, Vec2 at, float radius)

@@ -5,6 +5,7 @@
 
 #include "PilotSteering.h"
 #include "engine/base/Geometry.h"
+#include "shell/OnScreen.h"
 
 namespace engine {
 class Node;
@@ -16,15 +17,15 @@ class Widget;
 } // namespace engine
 
 // What the pilot sees: one walk over the shown part of the running scene
-// each frame. It finds the plane by its tag, tells enemy ships, enemy
-// bullets, items and coins from the player's own shots by what kind of sprite
-// each is (and a shot of the kind both sides fire by the way it flies), notes
+// each frame. It asks the game what each node is (whatIsOnScreen): the plane,
+// enemy ships, enemy bullets, items and coins, or the player's own shots (and
+// it tells a shot of the kind both sides fire by the way it flies), notes
 // how far each threat moved since the frame before, and keeps every shown
 // widget with a tag, so that buttons can be found by tag and pressed where a
 // finger would land on them, and digit labels read. It reads nothing but
 // positions, sizes, visibility and what the widgets show: none of the
 // battle's own lists or state. What it finds is good until the game's next frame.
-class PilotSight {
+class PilotSight : public ScreenLook {
 public:
     /// Walks the scene (null: nothing is seen).
     void look(engine::Scene* scene);
@@ -40,6 +41,11 @@ public:
     engine::ui::Widget* button(int tag) const;
     /// The first shown widget with `tag`, pressable or not, or null.
     engine::ui::Widget* shown(int tag) const;
+    // What the game asks to tell which panel is up (panelUp).
+    bool pressable(int tag) const override { return button(tag) != nullptr; }
+    bool showing(int tag) const override { return shown(tag) != nullptr; }
+    bool planeOnStage() const override { return inBattle(); }
+    bool planeShowing() const override { return planeShown(); }
     /// The number a shown digit label with `tag` shows, or -1.
     int number(int tag) const;
     /// How many shown widgets carry a tag in [first, last].
@@ -53,7 +59,7 @@ public:
 
 private:
     void visit(engine::Node* node, const engine::AffineTransform& parentToWorld);
-    bool seeUnit(engine::Node* node, const engine::AffineTransform& toWorld);
+    bool seeUnit(OnScreen kind, engine::Node* node, const engine::AffineTransform& toWorld);
     void addThreat(std::vector<PilotThreat>& list, engine::Node* node, engine::Vec2 at, float radius);
 
     engine::Scene* scene_ = nullptr;

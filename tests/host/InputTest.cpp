@@ -185,13 +185,13 @@ TEST_F(InputTest, PauseKeysPressTheHudsPauseButtonAtItsCentre)
     ASSERT_NE(startBattle(), nullptr);
     frames(60); // the HUD has slid in: the button is where it stays
     HudLayer* hud = battleLayer()->getHud();
-    auto* button = dynamic_cast<ui::Button*>(ui::helper::seekWidgetByTag(hud, GameControls::kPauseButtonTag));
+    auto* button = dynamic_cast<ui::Button*>(ui::helper::seekWidgetByTag(hud, HudLayer::kPauseButtonTag));
     if (!button) {
         // The HUD shows no pause button of its own yet: one where a layout puts it.
         ui::TouchGroup* group = ui::TouchGroup::create();
         button = ui::Button::create();
         button->setSize(Size(60, 60));
-        button->setTag(GameControls::kPauseButtonTag);
+        button->setTag(HudLayer::kPauseButtonTag);
         button->setPosition(440, 760);
         group->addWidget(button);
         hud->addChild(group, 10);
@@ -223,7 +223,7 @@ TEST_F(InputTest, WithoutAPauseButtonThePauseKeyAsksTheHudToPause)
 {
     ASSERT_NE(startBattle(), nullptr);
     HudLayer* hud = battleLayer()->getHud();
-    if (ui::Widget* button = ui::helper::seekWidgetByTag(hud, GameControls::kPauseButtonTag)) button->setVisible(false);
+    if (ui::Widget* button = ui::helper::seekWidgetByTag(hud, HudLayer::kPauseButtonTag)) button->setVisible(false);
     placePlane();
     key(SDL_SCANCODE_RIGHT, true);
     frames(3);

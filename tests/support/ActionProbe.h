@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace testing_support {
 

@@ -6,8 +6,8 @@
 #include <malloc.h>
 #endif
 
-#include "engine/actions/ActionManager.h"
-#include "engine/actions/Scheduler.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/render/DesignFit.h"
@@ -15,7 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/Transitions.h"
+#include "engine/app/Transitions.h"
 
 namespace engine {
 
@@ -63,7 +63,7 @@ void Director::setRenderer(Renderer* renderer)
     renderer_ = renderer;
     if (renderer_) {
         Renderer::setCurrent(renderer_);
-        renderer_->setDesignSize(designSize_);
+        renderer_->setDesignSize(stage_.designSize);
     }
 }
 
@@ -71,15 +71,15 @@ void Director::setFrameSize(float width, float height) { frameSize_ = Size(width
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy)
 {
-    designSize_ = Size(width, height);
-    if (renderer_) renderer_->setDesignSize(designSize_);
+    stage_.designSize = Size(width, height);
+    if (renderer_) renderer_->setDesignSize(stage_.designSize);
 }
 
-Vec2 Director::convertToGL(const Vec2& p) const { return DesignFit::of(designSize_, frameSize_).toDesign(p); }
+Vec2 Director::convertToGL(const Vec2& p) const { return DesignFit::of(stage_.designSize, frameSize_).toDesign(p); }
 
 bool Director::showsDesignAt(const Vec2& p) const
 {
-    DesignFit fit = DesignFit::of(designSize_, frameSize_);
+    DesignFit fit = DesignFit::of(stage_.designSize, frameSize_);
     return fit.shows(fit.toDesign(p));
 }
 
@@ -195,8 +195,8 @@ void Director::reset()
     sharedActionManager().removeAllActions();
     sharedScheduler().unscheduleAll();
     AutoreleasePool::instance().drain();
-    touch_.removeAllDelegates();
-    touch_.setDispatchEvents(true);
+    stage_.touch.removeAllDelegates();
+    stage_.touch.setDispatchEvents(true);
     SpriteFrameCache::getInstance().removeAll();
     TextureCache::getInstance().removeAllTextures();
     animating_ = true;

@@ -1,7 +1,7 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ void fillScreen(Node* n)
 {
     n->setIgnoreAnchorPointForPosition(true);
     n->setAnchorPoint(Vec2(0.5f, 0.5f));
-    n->setContentSize(Director::getInstance().getWinSize());
+    n->setContentSize(sharedStage().designSize);
 }
 } // namespace
 
@@ -77,7 +77,7 @@ void Layer::refreshRegistration()
 
 void Layer::registerWithTouchDispatcher()
 {
-    TouchDispatcher& d = Director::getInstance().getTouchDispatcher();
+    TouchDispatcher& d = sharedStage().touch;
     if (touchMode_ == TouchMode::OneByOne) d.addTargetedDelegate(this, touchPriority_, swallows_, this);
     else d.addStandardDelegate(this, touchPriority_, this);
     registered_ = true;
@@ -86,7 +86,7 @@ void Layer::registerWithTouchDispatcher()
 void Layer::unregisterTouches()
 {
     if (!registered_) return;
-    TouchDispatcher& d = Director::getInstance().getTouchDispatcher();
+    TouchDispatcher& d = sharedStage().touch;
     d.removeDelegate(static_cast<TargetedTouchHandler*>(this));
     d.removeDelegate(static_cast<StandardTouchHandler*>(this));
     registered_ = false;
@@ -97,27 +97,27 @@ void Layer::setKeypadEnabled(bool enabled)
     if (keypadEnabled_ == enabled) return;
     keypadEnabled_ = enabled;
     if (!running_) return;
-    if (enabled) Director::getInstance().getKeypadDispatcher().addDelegate(this);
-    else Director::getInstance().getKeypadDispatcher().removeDelegate(this);
+    if (enabled) sharedStage().keypad.addDelegate(this);
+    else sharedStage().keypad.removeDelegate(this);
 }
 
 void Layer::onEnter()
 {
     if (touchEnabled_) registerWithTouchDispatcher();
-    if (keypadEnabled_) Director::getInstance().getKeypadDispatcher().addDelegate(this);
+    if (keypadEnabled_) sharedStage().keypad.addDelegate(this);
     Node::onEnter();
 }
 
 void Layer::onExit()
 {
     unregisterTouches();
-    if (keypadEnabled_) Director::getInstance().getKeypadDispatcher().removeDelegate(this);
+    if (keypadEnabled_) sharedStage().keypad.removeDelegate(this);
     Node::onExit();
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
-    Size s = Director::getInstance().getWinSize();
+    Size s = sharedStage().designSize;
     return create(color, s.width, s.height);
 }
 

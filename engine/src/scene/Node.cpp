@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Maths.h"
 #include "engine/platform/Touch.h"

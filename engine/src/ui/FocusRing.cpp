@@ -5,7 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Maths.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Transitions.h"
+#include "engine/app/Transitions.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/base/BlockPool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "projectiles/MotionPaths.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/KeypadDispatcher.h"
 #include "engine/platform/TouchDispatcher.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -38,8 +39,8 @@ public:
     /// The design screen, fitted to the frame (see ResolutionPolicy).
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     /// The design size in points (480 x 800 for the game).
-    Size getWinSize() const { return designSize_; }
-    Size getVisibleSize() const { return designSize_; }
+    Size getWinSize() const { return stage_.designSize; }
+    Size getVisibleSize() const { return stage_.designSize; }
     /// Frame pixels (origin top-left) to design points (origin bottom-left),
     /// through the design screen's fit: a pixel on a bar maps outside 0..480 x 0..800.
     Vec2 convertToGL(const Vec2& framePixels) const;
@@ -83,8 +84,8 @@ public:
     /// Ends the running scene, stops all actions and schedules, and clears the caches.
     void reset();
 
-    TouchDispatcher& getTouchDispatcher() { return touch_; }
-    KeypadDispatcher& getKeypadDispatcher() { return keypad_; }
+    TouchDispatcher& getTouchDispatcher() { return stage_.touch; }
+    KeypadDispatcher& getKeypadDispatcher() { return stage_.keypad; }
     Scheduler& getScheduler();
     ActionManager& getActionManager();
 
@@ -103,7 +104,6 @@ private:
 
     Renderer* renderer_ = nullptr;
     Size frameSize_{480, 800};
-    Size designSize_{480, 800};
     double interval_ = 1.0 / 60;
     bool displayStats_ = false;
     bool fixedStep_ = true;
@@ -112,8 +112,7 @@ private:
     Scene* next_ = nullptr;
     Node* overlay_ = nullptr;
     bool sendCleanup_ = true;
-    TouchDispatcher touch_;
-    KeypadDispatcher keypad_;
+    Stage& stage_ = sharedStage(); // the design size and the input dispatchers
     Ref* actionTicker_ = nullptr;
     unsigned long frames_ = 0;
     float dt_ = 0;

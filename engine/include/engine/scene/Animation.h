@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/actions/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"

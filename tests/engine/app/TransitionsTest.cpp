@@ -6,7 +6,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Transitions.h"
+#include "engine/app/Transitions.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

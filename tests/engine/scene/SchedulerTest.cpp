@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/actions/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Layer.h"
 #include "support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/scene/Transitions.h"
+#include "engine/app/Transitions.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Ref.h"

@@ -1,0 +1,11 @@
+#include "engine/scene/Stage.h"
+
+namespace engine {
+
+Stage& sharedStage()
+{
+    static Stage stage;
+    return stage;
+}
+
+} // namespace engine
