@@ -146,9 +146,11 @@
   }
   Promise.all([fetchOk('build.json', 'json'), fetchOk('wingstorm.data', 'arrayBuffer')]).then(function (got) {
     var expected = got[0], data = got[1];
-    if (data.byteLength !== expected.dataSize || checkSum(new Uint8Array(data)) !== expected.dataSum)
-      throw new Error('wingstorm.data is damaged (' + data.byteLength + ' bytes, ' + expected.dataSize +
+    if (data.byteLength !== expected.dataSize)
+      throw new Error('wingstorm.data is cut short or damaged (' + data.byteLength + ' bytes, ' + expected.dataSize +
         ' expected); reload to fetch it again');
+    if (checkSum(new Uint8Array(data)) !== expected.dataSum)
+      throw new Error('wingstorm.data is damaged (its contents do not match this build\'s); reload to fetch it again');
     Module.getPreloadedPackage = function () { return data; };
     var script = document.createElement('script');
     script.src = 'wingstorm.js';
