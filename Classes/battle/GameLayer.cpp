@@ -24,6 +24,7 @@
 #include "persistence/ShowTextData.h"
 #include "persistence/UserInfo.h"
 #include "player/Hero.h"
+#include "player/Plane.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerBullet1.h"
 #include "player/PlayerBullet3.h"
@@ -42,8 +43,6 @@ GameLayer* GameLayer::_gameLayer = nullptr;
 
 namespace {
 
-// Base life of each plane.
-constexpr float kPlaneLife[3] = {110, 130, 130};
 const Vec2 kHeroStart(240, 200);
 
 std::string format(const char* pattern, int a, int b = 0)
@@ -196,7 +195,8 @@ void GameLayer::initHero()
         bsFrontSprite = nullptr; // they went with the old hero
         bsBackSprite = nullptr;
     }
-    hero = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", playerIndex), true);
+    plane = Plane::make(playerIndex);
+    if (plane) hero = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", plane->artIndex()), true);
     if (!hero) {
         logError("GameLayer: no hero frame for plane %d", playerIndex);
         return;
@@ -204,7 +204,7 @@ void GameLayer::initHero()
     addHeroAnimation(hero);
     hero->setPosition(kHeroStart);
 
-    float base = kPlaneLife[playerIndex >= 0 && playerIndex < 3 ? playerIndex : 0];
+    float base = plane->baseLife();
     hero->setLifeTotalPoints(propStatus[1] >= 1 ? base + base * 0.5f : base);
     hero->setLifePoints(hero->getLifeTotalPoints());
     hero->setDefense(propStatus[0] >= 1 ? base * 0.3f : 0);
@@ -241,10 +241,7 @@ void GameLayer::initHero()
     hero->setActionState(kActionNormal);
     powerLevel = 0;
 
-    if (playerIndex == 2) {
-        initWingPlane();
-        initLasers();
-    }
+    plane->equip(*this);
 }
 
 void GameLayer::initWingPlane()
@@ -272,7 +269,7 @@ void GameLayer::addHeroAnimation(Hero* h)
 {
     const char* row0 = "p_%d_0_%d.png";
     const char* row1 = "p_%d_1_%d.png";
-    const int p = playerIndex;
+    const int p = plane ? plane->artIndex() : playerIndex;
     std::vector<int> levelFromLeft = countDown(8, 1);
     std::vector<int> levelFromRight = countUp(37, 44);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "battle/ActObj.h"
@@ -19,6 +20,7 @@ class Hero;
 class HudLayer;
 class Laser;
 class MapLayer;
+class Plane;
 class PlayerBullet;
 class PlayerBullet1;
 class PlayerBullet3;
@@ -149,6 +151,21 @@ public:
     /// Possibly drops an item where a turret ship exploded (`kind` has no effect).
     void slayLogic(const engine::Vec2& point, int kind);
 
+    // --- what the planes work the battle with (player/Plane.h) ------------------
+    /// The plane chosen when the hero was set up, or null before that.
+    Plane* getPlane() const { return plane.get(); }
+    /// Holds `target` (counted) for the lock-on beam; null lets it go.
+    void setLockTarget(EnemySpriteBase* target);
+    /// Time since the lock-on beam last did damage (the frame step advances it).
+    float getLockHitTimer() const { return lockHitTimer; }
+    void setLockHitTimer(float t) { lockHitTimer = t; }
+    /// Score and HUD for an enemy this battle's weapons destroyed.
+    void addKillScore(Robot* e);
+    /// Gives the hero its first wing plane (plane 2).
+    void initWingPlane();
+    /// Makes the five beams of plane 2's slay, hidden.
+    void initLasers();
+
     /// Called with each world step's name as it starts (tools and tests watch the frame order).
     using StepListener = std::function<void(const char* step)>;
     void setStepListener(StepListener listener) { stepListener = std::move(listener); }
@@ -249,8 +266,6 @@ private:
     void buySuperAttack();
     void showAura();
     void pauseList(engine::RefVector<engine::Node>& list, bool pause, bool removeGone, bool dropDead);
-    void initWingPlane();
-    void initLasers();
     void recordScore();
 
     // The level script (GameLayerScript.cpp).
@@ -264,11 +279,6 @@ private:
     void respawnCheck(float dt);
 
     // Weapons and the super attack (GameLayerWeapons.cpp).
-    void fireSchedule(float dt);
-    void plane0Fire(float dt);
-    void plane1Fire(float dt);
-    void plane2Fire(float dt);
-    void wingMissiles(float dt);
     void slayFire(float dt);
     void endSlay();
     void superAttackStep(float dt);
@@ -286,8 +296,6 @@ private:
     void heroBulletStep(engine::Node* b);
     void collectHittable();
     void heroHurt(const engine::Vec2& effectAt);
-    /// Score and HUD for an enemy this battle's weapons destroyed.
-    void addKillScore(Robot* e);
     float bombRadiusSq() const;
     bool bombRunning() const;
 
@@ -316,6 +324,7 @@ private:
     engine::SpriteBatchNode* effectLayer = nullptr;
     engine::SpriteBatchNode* enemyLayer = nullptr;
     Hero* hero = nullptr;
+    std::unique_ptr<Plane> plane; // chosen with the hero
     float gameTime = 0;
     int lastDropType = -1;
     engine::RefVector<engine::Node> enemies;

@@ -4,6 +4,7 @@
 // enemy bullets hit the hero or turn into coins when their shooter is gone;
 // hero bullets hit enemies. Hit tests run on tick frames only.
 #include "battle/GameLayer.h"
+#include "player/Plane.h"
 
 #include <algorithm>
 
@@ -89,14 +90,10 @@ void GameLayer::enemyUpdate(float dt)
         }
         if (bombRunning()) {
             bombOnEnemy(e, radiusSq);
-        } else if (playerIndex == 2) {
-            bool killed = false;
-            for (int beam = 0; beam < kBeamCount && !killed; ++beam) killed = laserLogic(beam, e);
-            if (killed) {
-                e->removeFromParent();
-                enemies.swapRemove(i);
-                continue;
-            }
+        } else if (plane && plane->burn(*this, e)) {
+            e->removeFromParent();
+            enemies.swapRemove(i);
+            continue;
         }
         if (!bodyContact(e)) offerTargets(e);
         ++i;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "battle/GameLayer.h"
+#include "player/Plane.h"
 #include "effects/SoundManger.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -121,7 +122,7 @@ void GameLayer::applyItem(int kind)
             if (hud) hud->updateScore(score);
         } else {
             ++powerLevel;
-            if (playerIndex == 2) createAttach(powerLevel, 0);
+            if (plane) plane->powerRaised(*this, powerLevel);
         }
         break;
     case item::kRecordNotice: // shown once a battle
@@ -171,26 +172,7 @@ void GameLayer::startSlay()
     if (bomb) playerLayer->addChild(bomb, 1000);
     hero->setActionState(kActionSlay);
     hero->toDeform();
-    switch (playerIndex) {
-    case 0:
-        playerBullet->setType(2);
-        playerBullet->setInTime(0.02f);
-        playerBullet3->setType(1);
-        playerBullet3->setIntTime(0.5f);
-        SoundManger::shareManger()->playSound(sound::kPlane0Slay, false);
-        break;
-    case 1:
-        playerBullet3->setType(0);
-        break;
-    case 2:
-        SoundManger::shareManger()->playSound(sound::kPlane2Slay, false);
-        for (Laser* laser : lasers)
-            if (laser) laser->setVisible(true);
-        for (int index : {0, 2, 4, 6}) createAttach(index, 1);
-        break;
-    default:
-        break;
-    }
+    if (plane) plane->startSlay(*this);
     slayTime = 0;
 }
 
@@ -199,7 +181,7 @@ void GameLayer::startSlay()
 Hero* GameLayer::makeWing(int k)
 {
     char frame[32];
-    std::snprintf(frame, sizeof frame, "p_%d_0_0.png", playerIndex);
+    std::snprintf(frame, sizeof frame, "p_%d_0_0.png", plane ? plane->artIndex() : playerIndex);
     Hero* wing = Hero::createWithSpriteFrameName(frame, false);
     if (!wing) return nullptr;
     const WingPlace& place = kWings[k];

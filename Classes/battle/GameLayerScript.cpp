@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/GameLayer.h"
+#include "player/Plane.h"
 #include "battle/StageTables.h"
 #include "battle/WaningLayer.h"
 #include "effects/SoundManger.h"
@@ -210,7 +211,7 @@ void GameLayer::raisePowerTo(int level)
 {
     for (int next = powerLevel + 1; next <= level && next <= kMaxPower; ++next) {
         powerLevel = next;
-        if (playerIndex == 2) createAttach(powerLevel, 0);
+        if (plane) plane->powerRaised(*this, powerLevel);
     }
 }
 

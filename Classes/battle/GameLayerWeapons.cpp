@@ -1,9 +1,9 @@
-// The hero step of the battle layer: each plane's fire schedule by power
-// level, the slay attack's volleys and their end, and the super attack
-// bought with coins.
+// The hero step of the battle layer: the plane's fire schedule (player/Plane),
+// the slay attack's timing and end, and the super attack bought with coins.
 #include <cmath>
 
 #include "battle/GameLayer.h"
+#include "player/Plane.h"
 #include "effects/SoundManger.h"
 #include "enemies/Robot.h"
 #include "engine/actions/EaseActions.h"
@@ -28,26 +28,21 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLockHitInterval = 0.05f;
-constexpr float kWingInterval = 1.0f;
 constexpr float kSlaySeconds = 4.0f;
 constexpr float kSuperAttackSeconds = 6.0f;
 constexpr float kSweepInterval = 0.1f;
 constexpr float kSweepDamage = 10;
 constexpr int kSpeedLines = 40;
 constexpr int kFullSpeed = 300;
-// Where a lock-on or super-attack target must be to count.
-constexpr float kFieldMinX = 50, kFieldMaxX = 430, kFieldMinY = 50, kLockMaxY = 750, kSweepMaxY = 700;
-// Plane 2's beams round the hero during its slay, in laser order.
-const Vec2 kBeamOffsets[5] = {{70, -70}, {-70, -70}, {-30, 30}, {30, 30}, {0, 0}};
-
-bool lockable(const Node* n)
-{
-    const Vec2& p = n->getPosition();
-    return n->isRunning() && p.x > kFieldMinX && p.x < kFieldMaxX && p.y > kFieldMinY && p.y < kLockMaxY;
-}
+// Where a super-attack target must be to count.
+constexpr float kFieldMinX = 50, kFieldMaxX = 430, kFieldMinY = 50, kSweepMaxY = 700;
 
 } // namespace
+
+void GameLayer::setLockTarget(EnemySpriteBase* target)
+{
+    assignRetained(lockTarget, target);
+}
 
 EnemySpriteBase* GameLayer::firstTarget() const
 {
@@ -61,7 +56,7 @@ void GameLayer::heroUpdate(float dt)
     if (!hero || !hero->isAlive()) return;
     switch (hero->getActionState()) {
     case kActionNormal:
-        fireSchedule(dt);
+        if (plane) plane->fire(*this, dt);
         break;
     case kActionSlay:
         slayFire(dt);
@@ -74,137 +69,9 @@ void GameLayer::heroUpdate(float dt)
     }
 }
 
-void GameLayer::fireSchedule(float dt)
-{
-    switch (playerIndex) {
-    case 0:
-        plane0Fire(dt);
-        break;
-    case 1:
-        plane1Fire(dt);
-        break;
-    case 2:
-        plane2Fire(dt);
-        break;
-    default:
-        break;
-    }
-}
-
-// Plane 0: the weaving guns, side cannons from level 1, homing missiles
-// from level 3 when there is something to home on, forward guns from 4.
-void GameLayer::plane0Fire(float dt)
-{
-    const Vec2& at = hero->getPosition();
-    const int L = powerLevel;
-    SoundManger::shareManger()->playSoundAt(sound::kFire, at);
-    playerBullet->setType(L <= 1 ? 0 : 1);
-    playerBullet->newBullet(dt, at, 0);
-    if (L >= 1) {
-        playerBullet1->setType(L <= 3 ? 0 : L == 4 ? 1 : 2);
-        playerBullet1->setDeamage(6.0f);
-        playerBullet1->newBullet(dt, at, 0);
-    }
-    if (L >= 3) {
-        if (EnemySpriteBase* target = firstTarget()) {
-            playerBullet3->setIntTime(L <= 5 ? 2.0f : L == 6 ? 1.0f : 0.5f);
-            playerBullet3->newBullet(dt, at, target);
-        }
-    }
-    if (L >= 4) {
-        playerBullet4->setType(L == 4 ? 0 : 1);
-        playerBullet4->newBullet(dt, at, 0);
-    }
-}
-
-// Plane 1: a lock-on beam that holds one enemy and burns it.
-void GameLayer::plane1Fire(float dt)
-{
-    playerBullet5->newBullet(dt, hero->getPosition());
-    if (lockTarget && lockTarget->isRunning()) {
-        SoundManger::shareManger()->playSoundAt(sound::kLockOnBeam, lockTarget->getPosition());
-        if (lockHitTimer > kLockHitInterval) {
-            lockHitTimer = 0;
-            if (auto* robot = dynamic_cast<Robot*>(lockTarget)) {
-                robot->beDamage(1.5f + 0.5f * static_cast<float>(powerLevel), -1);
-                if (!robot->isAlive()) addKillScore(robot);
-            }
-        }
-        addHitEffect(lockTarget->getPosition(), hit::kLockOnSpark);
-        if (hud) hud->updateBatterNum(lockTarget->getPosition(), 0);
-        return;
-    }
-    safeRelease(lockTarget);
-    lockTarget = nullptr;
-    EnemySpriteBase* chosen = firstTarget();
-    if (!chosen || !lockable(chosen)) {
-        chosen = nullptr;
-        for (Node* n : enemies) {
-            if (lockable(n)) {
-                chosen = dynamic_cast<EnemySpriteBase*>(n);
-                if (chosen) break;
-            }
-        }
-    }
-    assignRetained(lockTarget, chosen);
-}
-
-// Plane 2: one big shot every 0.05 s and its wing planes' missiles.
-void GameLayer::plane2Fire(float dt)
-{
-    SoundManger::shareManger()->playSoundAt(sound::kFire, hero->getPosition());
-    playerBullet->setDeamage(2.0f + 0.2f * static_cast<float>(powerLevel));
-    playerBullet->setType(3);
-    playerBullet->newBullet(dt, hero->getPosition(), 0);
-    wingMissiles(dt);
-}
-
-void GameLayer::wingMissiles(float dt)
-{
-    for (Node* n : attachPlanes) {
-        auto* wing = dynamic_cast<Hero*>(n);
-        if (!wing || !wing->isVisible()) continue;
-        float t = wing->getPTimeo() + dt;
-        if (t > kWingInterval) {
-            t = 0;
-            bool full = wing->getDamage() >= 1.0f;
-            const Vec2& at = hero->getPosition();
-            if (Bull0* shot = Bull0::create(this, full ? 1 : 2, at.x + wing->getXOff(), at.y + wing->getYOff())) {
-                shot->setDeamage(full ? 2.0f : 1.0f);
-                PlayerBullet1::addTrail(shot);
-                bulletAdd(shot, 0, 0);
-            }
-        }
-        wing->setPTimeo(t);
-    }
-}
-
 void GameLayer::slayFire(float dt)
 {
-    const Vec2& at = hero->getPosition();
-    switch (playerIndex) {
-    case 0:
-        playerBullet->newBullet(dt, at, 0);
-        playerBullet3->setDeamage(2.0f);
-        playerBullet3->setIntTime(1.0f);
-        playerBullet3->newBullet(dt, at, firstTarget());
-        break;
-    case 1:
-        playerBullet3->setDeamage(20);
-        playerBullet3->setIntTime(0.8f);
-        if (playerBullet3->newBullet(dt, at, firstTarget()))
-            SoundManger::shareManger()->playSound(sound::kPlane1SlayVolley, false);
-        break;
-    case 2:
-        for (int i = 0; i < 5; ++i) {
-            if (!lasers[i]) continue;
-            lasers[i]->setPosition(at + kBeamOffsets[i]);
-            lasers[i]->update(dt);
-        }
-        break;
-    default:
-        break;
-    }
+    if (plane) plane->slayFire(*this, dt);
     slayTime += dt;
     if (slayTime > kSlaySeconds) endSlay();
 }
@@ -216,10 +83,7 @@ void GameLayer::endSlay()
     hero->setActionState(kActionNormal);
     playerBullet3->setType(0);
     playerBullet->setInTime(0.05f);
-    if (playerIndex != 2) return;
-    for (int index : {0, 2, 4, 6}) createAttach(index, 2);
-    for (Laser* laser : lasers)
-        if (laser) laser->setVisible(false);
+    if (plane) plane->endSlay(*this);
 }
 
 // --- the super attack -----------------------------------------------------------

@@ -1,0 +1,259 @@
+// The three planes of the menu: how each fires by power level, its slay
+// attack, and plane 2's wing planes and beams.
+#include "player/Plane.h"
+
+#include <map>
+
+#include "battle/GameLayer.h"
+#include "effects/SoundManger.h"
+#include "enemies/Robot.h"
+#include "hud/HudLayer.h"
+#include "player/Hero.h"
+#include "player/PlayerBullet.h"
+#include "player/PlayerBullet1.h"
+#include "player/PlayerBullet3.h"
+#include "player/PlayerBullet4.h"
+#include "player/PlayerBullet5.h"
+#include "projectiles/Bull0.h"
+#include "projectiles/Laser.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kLockHitInterval = 0.05f;
+constexpr float kWingInterval = 1.0f;
+constexpr int kBeamCount = 5;
+// Where a lock-on target must be to count.
+constexpr float kFieldMinX = 50, kFieldMaxX = 430, kFieldMinY = 50, kLockMaxY = 750;
+// Plane 2's beams round the hero during its slay, in laser order.
+const Vec2 kBeamOffsets[5] = {{70, -70}, {-70, -70}, {-30, 30}, {30, 30}, {0, 0}};
+
+bool lockable(const Node* n)
+{
+    const Vec2& p = n->getPosition();
+    return n->isRunning() && p.x > kFieldMinX && p.x < kFieldMaxX && p.y > kFieldMinY && p.y < kLockMaxY;
+}
+
+// Plane 0: the weaving guns, side cannons from level 1, homing missiles
+// from level 3 when there is something to home on, forward guns from 4.
+class WeavingGunsPlane : public Plane {
+public:
+    int artIndex() const override { return 0; }
+    float baseLife() const override { return 110; }
+
+    void fire(GameLayer& battle, float dt) override
+    {
+        const Vec2& at = battle.getHero()->getPosition();
+        const int L = battle.getPowerLevel();
+        SoundManger::shareManger()->playSoundAt(sound::kFire, at);
+        PlayerBullet* guns = battle.getPlayerBullet();
+        guns->setType(L <= 1 ? 0 : 1);
+        guns->newBullet(dt, at, 0);
+        if (L >= 1) {
+            PlayerBullet1* cannons = battle.getPlayerBullet1();
+            cannons->setType(L <= 3 ? 0 : L == 4 ? 1 : 2);
+            cannons->setDeamage(6.0f);
+            cannons->newBullet(dt, at, 0);
+        }
+        if (L >= 3) {
+            if (EnemySpriteBase* target = battle.firstTarget()) {
+                battle.getPlayerBullet3()->setIntTime(L <= 5 ? 2.0f : L == 6 ? 1.0f : 0.5f);
+                battle.getPlayerBullet3()->newBullet(dt, at, target);
+            }
+        }
+        if (L >= 4) {
+            battle.getPlayerBullet4()->setType(L == 4 ? 0 : 1);
+            battle.getPlayerBullet4()->newBullet(dt, at, 0);
+        }
+    }
+
+    void startSlay(GameLayer& battle) override
+    {
+        battle.getPlayerBullet()->setType(2);
+        battle.getPlayerBullet()->setInTime(0.02f);
+        battle.getPlayerBullet3()->setType(1);
+        battle.getPlayerBullet3()->setIntTime(0.5f);
+        SoundManger::shareManger()->playSound(sound::kPlane0Slay, false);
+    }
+
+    void slayFire(GameLayer& battle, float dt) override
+    {
+        const Vec2& at = battle.getHero()->getPosition();
+        battle.getPlayerBullet()->newBullet(dt, at, 0);
+        PlayerBullet3* missiles = battle.getPlayerBullet3();
+        missiles->setDeamage(2.0f);
+        missiles->setIntTime(1.0f);
+        missiles->newBullet(dt, at, battle.firstTarget());
+    }
+};
+
+// Plane 1: a lock-on beam that holds one enemy and burns it.
+class LockOnPlane : public Plane {
+public:
+    int artIndex() const override { return 1; }
+    float baseLife() const override { return 130; }
+
+    void fire(GameLayer& battle, float dt) override
+    {
+        battle.getPlayerBullet5()->newBullet(dt, battle.getHero()->getPosition());
+        EnemySpriteBase* lockTarget = battle.getLockTarget();
+        if (lockTarget && lockTarget->isRunning()) {
+            SoundManger::shareManger()->playSoundAt(sound::kLockOnBeam, lockTarget->getPosition());
+            if (battle.getLockHitTimer() > kLockHitInterval) {
+                battle.setLockHitTimer(0);
+                if (auto* robot = dynamic_cast<Robot*>(lockTarget)) {
+                    robot->beDamage(1.5f + 0.5f * static_cast<float>(battle.getPowerLevel()), -1);
+                    if (!robot->isAlive()) battle.addKillScore(robot);
+                }
+            }
+            battle.addHitEffect(lockTarget->getPosition(), hit::kLockOnSpark);
+            if (HudLayer* hud = battle.getHud()) hud->updateBatterNum(lockTarget->getPosition(), 0);
+            return;
+        }
+        battle.setLockTarget(nullptr);
+        EnemySpriteBase* chosen = battle.firstTarget();
+        if (!chosen || !lockable(chosen)) {
+            chosen = nullptr;
+            for (Node* n : battle.getEnemies()) {
+                if (lockable(n)) {
+                    chosen = dynamic_cast<EnemySpriteBase*>(n);
+                    if (chosen) break;
+                }
+            }
+        }
+        battle.setLockTarget(chosen);
+    }
+
+    void startSlay(GameLayer& battle) override { battle.getPlayerBullet3()->setType(0); }
+
+    void slayFire(GameLayer& battle, float dt) override
+    {
+        PlayerBullet3* missiles = battle.getPlayerBullet3();
+        missiles->setDeamage(20);
+        missiles->setIntTime(0.8f);
+        if (missiles->newBullet(dt, battle.getHero()->getPosition(), battle.firstTarget()))
+            SoundManger::shareManger()->playSound(sound::kPlane1SlayVolley, false);
+    }
+};
+
+// Plane 2: one big shot every 0.05 s, wing planes that fire missiles and
+// grow in number with the power level, and five beams for the slay.
+class WingsPlane : public Plane {
+public:
+    int artIndex() const override { return 2; }
+    float baseLife() const override { return 130; }
+
+    void equip(GameLayer& battle) override
+    {
+        battle.initWingPlane();
+        battle.initLasers();
+    }
+
+    void fire(GameLayer& battle, float dt) override
+    {
+        Hero* hero = battle.getHero();
+        SoundManger::shareManger()->playSoundAt(sound::kFire, hero->getPosition());
+        PlayerBullet* gun = battle.getPlayerBullet();
+        gun->setDeamage(2.0f + 0.2f * static_cast<float>(battle.getPowerLevel()));
+        gun->setType(3);
+        gun->newBullet(dt, hero->getPosition(), 0);
+        wingMissiles(battle, dt);
+    }
+
+    void powerRaised(GameLayer& battle, int level) override { battle.createAttach(level, 0); }
+
+    void startSlay(GameLayer& battle) override
+    {
+        SoundManger::shareManger()->playSound(sound::kPlane2Slay, false);
+        for (int i = 0; i < kBeamCount; ++i)
+            if (Laser* laser = battle.getLaser(i)) laser->setVisible(true);
+        for (int index : {0, 2, 4, 6}) battle.createAttach(index, 1);
+    }
+
+    void slayFire(GameLayer& battle, float dt) override
+    {
+        const Vec2& at = battle.getHero()->getPosition();
+        for (int i = 0; i < kBeamCount; ++i) {
+            Laser* laser = battle.getLaser(i);
+            if (!laser) continue;
+            laser->setPosition(at + kBeamOffsets[i]);
+            laser->update(dt);
+        }
+    }
+
+    void endSlay(GameLayer& battle) override
+    {
+        for (int index : {0, 2, 4, 6}) battle.createAttach(index, 2);
+        for (int i = 0; i < kBeamCount; ++i)
+            if (Laser* laser = battle.getLaser(i)) laser->setVisible(false);
+    }
+
+    bool burn(GameLayer& battle, Robot* enemy) override
+    {
+        bool killed = false;
+        for (int beam = 0; beam < kBeamCount && !killed; ++beam) killed = battle.laserLogic(beam, enemy);
+        return killed;
+    }
+
+private:
+    static void wingMissiles(GameLayer& battle, float dt)
+    {
+        const Vec2& at = battle.getHero()->getPosition();
+        for (Node* n : battle.getAttachPlanes()) {
+            auto* wing = dynamic_cast<Hero*>(n);
+            if (!wing || !wing->isVisible()) continue;
+            float t = wing->getPTimeo() + dt;
+            if (t > kWingInterval) {
+                t = 0;
+                bool full = wing->getDamage() >= 1.0f;
+                if (Bull0* shot = Bull0::create(&battle, full ? 1 : 2, at.x + wing->getXOff(), at.y + wing->getYOff())) {
+                    shot->setDeamage(full ? 2.0f : 1.0f);
+                    PlayerBullet1::addTrail(shot);
+                    battle.bulletAdd(shot, 0, 0);
+                }
+            }
+            wing->setPTimeo(t);
+        }
+    }
+};
+
+template <class P>
+Plane::Maker maker()
+{
+    return [] { return std::unique_ptr<Plane>(new P); };
+}
+
+std::map<int, Plane::Maker>& added()
+{
+    static std::map<int, Plane::Maker> planes;
+    return planes;
+}
+
+} // namespace
+
+std::unique_ptr<Plane> Plane::make(int index)
+{
+    auto it = added().find(index);
+    if (it != added().end()) return it->second();
+    switch (index) {
+    case 0:
+        return maker<WeavingGunsPlane>()();
+    case 1:
+        return maker<LockOnPlane>()();
+    case 2:
+        return maker<WingsPlane>()();
+    default:
+        return nullptr;
+    }
+}
+
+void Plane::define(int index, Maker make)
+{
+    added()[index] = std::move(make);
+}
+
+void Plane::undefine(int index)
+{
+    added().erase(index);
+}
