@@ -1,13 +1,24 @@
 // The three planes of the menu: how each fires by power level, its slay
-// attack, and plane 2's wing planes and beams.
+// attack, plane 2's wing planes and beams, and each one's preview on the
+// menu's selection page.
 #include "player/Plane.h"
 
+#include <cstdio>
 #include <map>
 
 #include "battle/GameLayer.h"
+#include "effects/Particles.h"
 #include "effects/SoundManger.h"
 #include "enemies/Robot.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "engine/ui/Widget.h"
 #include "hud/HudLayer.h"
+#include "menu/GameMenu.h"
 #include "player/Hero.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerBullet1.h"
@@ -28,6 +39,41 @@ constexpr int kBeamCount = 5;
 constexpr float kFieldMinX = 50, kFieldMaxX = 430, kFieldMinY = 50, kLockMaxY = 750;
 // Plane 2's beams round the hero during its slay, in laser order.
 const Vec2 kBeamOffsets[5] = {{70, -70}, {-70, -70}, {-30, 30}, {30, 30}, {0, 0}};
+
+// The selection page's preview fire, seconds.
+constexpr float kCannonEvery = 1.0f;
+constexpr float kBeamEvery = 0.15f;
+constexpr float kBlastEvery = 0.1f;
+constexpr float kBoltEvery = 0.1f;
+constexpr float kCannonSpread = 60;  // plane 0's cannons beside the plane
+constexpr float kDroneSpread = 30;   // plane 2's lower drones beside the plane
+
+// Plane 2's wing drones in the preview: small copies that spread from the plane's centre.
+constexpr float kPreviewWingScale = 0.3f;
+constexpr float kWingWait = 0.5f;
+constexpr float kWingSpread = 0.5f;
+
+// Plane 1's preview beam and the blasts on its target.
+constexpr const char* kBeamFrame = "zidan2.png";
+const Vec2 kBeamFrom(100, 120);
+const Vec2 kBeamRise(0, 200);
+const Vec2 kBlastCentre(100, 350);
+constexpr float kBlastScatter = 50;
+constexpr int kBlastZ = 1000;
+constexpr const char* kBlastSparks = "particle/p5.plist";
+
+// Plane 2's preview plasma bolt.
+constexpr int kBoltShot = 32;
+constexpr int kBoltZ = -100;
+
+// A preview timer: true (and reset) once it has passed `interval`.
+bool due(float& timer, float dt, float interval)
+{
+    timer += dt;
+    if (timer <= interval) return false;
+    timer = 0;
+    return true;
+}
 
 bool lockable(const Node* n)
 {
@@ -86,6 +132,16 @@ public:
         missiles->setIntTime(1.0f);
         missiles->newBullet(dt, at, battle.firstTarget());
     }
+
+    // The weaving streams, and the side cannons each second.
+    void previewFire(GameMenu& menu, float dt) override
+    {
+        menu.showPlay0Bullet();
+        if (!due(menu.previewShotTimer(), dt, kCannonEvery)) return;
+        const Vec2& p = menu.getPreviewPlane()->getPosition();
+        menu.createBullet0(p.x + kCannonSpread, p.y);
+        menu.createBullet0(p.x - kCannonSpread, p.y);
+    }
 };
 
 // Plane 1: a lock-on beam that holds one enemy and burns it.
@@ -134,6 +190,57 @@ public:
         missiles->setIntTime(0.8f);
         if (missiles->newBullet(dt, battle.getHero()->getPosition(), battle.firstTarget()))
             SoundManger::shareManger()->playSound(sound::kPlane1SlayVolley, false);
+    }
+
+    bool previewHasTarget() const override { return true; }
+
+    // The beam burns into the target dummy.
+    void previewFire(GameMenu& menu, float dt) override
+    {
+        if (due(menu.previewBurstTimer(), dt, kBeamEvery)) beam(menu);
+        if (due(menu.previewShotTimer(), dt, kBlastEvery)) blast(menu);
+    }
+
+private:
+    // A flash that shoots up toward the target and fades.
+    static void beam(GameMenu& menu)
+    {
+        SpriteBatchNode* batch = menu.getPreviewBatch();
+        if (!batch) return;
+        Sprite* beam = Sprite::createWithSpriteFrameName(kBeamFrame);
+        if (!beam) return;
+        beam->setPosition(kBeamFrom);
+        beam->setOpacity(0);
+        beam->runAction(Sequence::create(
+            {Spawn::create({MoveBy::create(0.12f, kBeamRise),
+                            Sequence::create({FadeIn::create(0.01f), DelayTime::create(0.02f), FadeOut::create(0.09f)})}),
+             RemoveSelf::create()}));
+        batch->addChild(beam);
+    }
+
+    // A blast where the beam burns the target, with sparks.
+    static void blast(GameMenu& menu)
+    {
+        Vec2 at(kBlastCentre.x + kBlastScatter * randomMinus1To1(), kBlastCentre.y + kBlastScatter * randomMinus1To1());
+        if (SpriteBatchNode* batch = menu.getPreviewBatch()) {
+            Sprite* blast = Sprite::createWithSpriteFrameName(randomFraction() < 0.5f ? "baodian1.png" : "baodian2.png");
+            if (blast) {
+                blast->setPosition(at);
+                blast->setScale(0.3f + 0.25f * randomFraction());
+                blast->setRotation(360 * randomFraction());
+                float swell = randomFraction();
+                float stretch = 0.5f + randomFraction();
+                blast->runAction(Sequence::create({ScaleTo::create(swell, 1, stretch),
+                                                   Spawn::create({ScaleTo::create(0.2f, 1), FadeOut::create(0.2f)}),
+                                                   RemoveSelf::create()}));
+                batch->addChild(blast, kBlastZ);
+            }
+        }
+        if (FileParticle* sparks = ParticleManger::shareManger()->getParticle(kBlastSparks)) {
+            sparks->setPosition(at);
+            sparks->setAutoRemoveOnFinish(true);
+            if (Node* frame = menu.getPreviewFrame()) frame->addChild(sparks);
+        }
     }
 };
 
@@ -196,7 +303,57 @@ public:
         return killed;
     }
 
+    // Four wing drones spread from the plane's centre.
+    void dressPreview(GameMenu&, Sprite* preview) override
+    {
+        const Size& size = preview->getContentSize();
+        const Vec2 centre(size.width * 0.5f, size.height * 0.5f);
+        const float w = size.width;
+        const Vec2 spots[4] = {{w + kDroneSpread, 0}, {-kDroneSpread, 0}, {0, 100}, {w, 100}};
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "p_%d_0_%d.png", artIndex(), 0);
+        for (const Vec2& spot : spots) {
+            Sprite* wing = Sprite::createWithSpriteFrameName(frame);
+            if (!wing) continue;
+            wing->setScale(kPreviewWingScale);
+            wing->setPosition(centre);
+            wing->runAction(Sequence::create(
+                {DelayTime::create(kWingWait), EaseBackInOut::create(MoveTo::create(kWingSpread, spot))}));
+            preview->addChild(wing);
+        }
+    }
+
+    // Plasma bolts, and the drones' cannon shots each second.
+    void previewFire(GameMenu& menu, float dt) override
+    {
+        if (due(menu.previewBurstTimer(), dt, kBoltEvery)) bolt(menu);
+        if (due(menu.previewShotTimer(), dt, kCannonEvery)) droneShots(menu);
+    }
+
 private:
+    static void bolt(GameMenu& menu)
+    {
+        SpriteBatchNode* batch = menu.getPreviewBatch();
+        if (!batch) return;
+        if (Bull0* bolt = Bull0::create(nullptr, kBoltShot, GameMenu::kPreviewGunX, GameMenu::kPreviewGunY)) {
+            bolt->setOpacity(GameMenu::kPreviewFaintOpacity);
+            batch->addChild(bolt, kBoltZ);
+        }
+    }
+
+    // The upper pair over the plane's shoulders, the lower pair wider beside its tail.
+    static void droneShots(GameMenu& menu)
+    {
+        Sprite* preview = menu.getPreviewPlane();
+        const Vec2& p = preview->getPosition();
+        const Size& s = preview->getContentSize();
+        float w = s.width * 0.5f, h = s.height * 0.5f;
+        menu.createBullet0(p.x + w, p.y + h);
+        menu.createBullet0(p.x - w, p.y + h);
+        menu.createBullet0(p.x - w - kDroneSpread, p.y - h);
+        menu.createBullet0(p.x + w + kDroneSpread, p.y - h);
+    }
+
     static void wingMissiles(GameLayer& battle, float dt)
     {
         const Vec2& at = battle.getHero()->getPosition();

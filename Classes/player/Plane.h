@@ -3,7 +3,12 @@
 #include <memory>
 
 class GameLayer;
+class GameMenu;
 class Robot;
+
+namespace engine {
+class Sprite;
+} // namespace engine
 
 // What makes one plane differ from another in battle: its art, its life, how
 // it fires at each power level, its slay attack, and what it carries beside
@@ -12,7 +17,8 @@ class Robot;
 // asks which plane it is. A plane works the battle only through the battle
 // layer's public operations, so a new plane needs nothing of the battle's
 // concerns: define it here (or anywhere, with `define`), give it art and a
-// menu entry.
+// menu entry. The plane also draws its own preview on the menu's selection
+// page, through the menu's public operations.
 class Plane {
 public:
     using Maker = std::function<std::unique_ptr<Plane>()>;
@@ -44,4 +50,12 @@ public:
     virtual void endSlay(GameLayer&) {}
     /// The enemy step lets the plane's beams burn `enemy`; true when that destroyed it.
     virtual bool burn(GameLayer&, Robot* /*enemy*/) { return false; }
+
+    // --- the selection page's preview (menu/GameMenuPreview) -----------------
+    /// Adds what the preview plane carries (it is not yet in its frame).
+    virtual void dressPreview(GameMenu&, engine::Sprite* /*preview*/) {}
+    /// True when the preview fires at a target dummy.
+    virtual bool previewHasTarget() const { return false; }
+    /// A frame of the preview's fire, once the plane has arrived.
+    virtual void previewFire(GameMenu&, float /*dt*/) {}
 };
