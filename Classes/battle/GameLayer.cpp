@@ -149,7 +149,7 @@ GameLayer::~GameLayer()
 
 void GameLayer::onEnter()
 {
-    if (!tileMap) {
+    if (!field.tileMap) {
         ShowTextData::shareTxtData()->readShowData("showData.xml");
         initTileMap(false);
         initHero();
@@ -168,58 +168,58 @@ void GameLayer::onExit()
 
 void GameLayer::initTileMap(bool)
 {
-    tileMap = MapLayer::create();
-    downLayer = Layer::create();
-    enemyLayer = makeBatch("enemy/enemyList.png", 150);
-    bulletLayer = makeBatch("bullet/gameBullet00.png", 200);
-    effectLayer = makeBatch("bullet/gameBullet01.jpg", 50);
-    effectLayer->setBlendFunc(BlendFunc::additive());
-    playerLayer = Layer::create();
+    field.tileMap = MapLayer::create();
+    field.downLayer = Layer::create();
+    field.enemyLayer = makeBatch("enemy/enemyList.png", 150);
+    field.bulletLayer = makeBatch("bullet/gameBullet00.png", 200);
+    field.effectLayer = makeBatch("bullet/gameBullet01.jpg", 50);
+    field.effectLayer->setBlendFunc(BlendFunc::additive());
+    field.playerLayer = Layer::create();
     // Equal z draws in order of addition: enemies, effects, the hero, bullets.
-    if (tileMap) addChild(tileMap, -6);
+    if (field.tileMap) addChild(field.tileMap, -6);
     else logError("GameLayer: no background");
-    addChild(downLayer, 0);
-    addChild(enemyLayer, 0);
-    addChild(effectLayer, 0);
-    addChild(playerLayer, 0);
-    addChild(bulletLayer, 0);
+    addChild(field.downLayer, 0);
+    addChild(field.enemyLayer, 0);
+    addChild(field.effectLayer, 0);
+    addChild(field.playerLayer, 0);
+    addChild(field.bulletLayer, 0);
 }
 
 void GameLayer::initHero()
 {
-    attachPlanes.reserve(10);
-    heroBullets.reserve(10);
-    if (hero) {
-        hero->removeFromParent();
-        hero = nullptr;
+    field.attachPlanes.reserve(10);
+    field.heroBullets.reserve(10);
+    if (field.hero) {
+        field.hero->removeFromParent();
+        field.hero = nullptr;
         bsFrontSprite = nullptr; // they went with the old hero
         bsBackSprite = nullptr;
     }
     plane = Plane::make(playerIndex);
-    if (plane) hero = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", plane->artIndex()), true);
-    if (!hero) {
+    if (plane) field.hero = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", plane->artIndex()), true);
+    if (!field.hero) {
         logError("GameLayer: no hero frame for plane %d", playerIndex);
         return;
     }
-    addHeroAnimation(hero);
-    hero->setPosition(kHeroStart);
+    addHeroAnimation(field.hero);
+    field.hero->setPosition(kHeroStart);
 
     float base = plane->baseLife();
-    hero->setLifeTotalPoints(propStatus[1] >= 1 ? base + base * 0.5f : base);
-    hero->setLifePoints(hero->getLifeTotalPoints());
-    hero->setDefense(propStatus[0] >= 1 ? base * 0.3f : 0);
-    if (hud) hud->setEneryAdd(propStatus[2] >= 1 ? 1.3f : 1.0f);
+    field.hero->setLifeTotalPoints(propStatus[1] >= 1 ? base + base * 0.5f : base);
+    field.hero->setLifePoints(field.hero->getLifeTotalPoints());
+    field.hero->setDefense(propStatus[0] >= 1 ? base * 0.3f : 0);
+    if (field.hud) field.hud->setEneryAdd(propStatus[2] >= 1 ? 1.3f : 1.0f);
 
     const Vec2 flamePos[2] = {Vec2(36, 8), Vec2(63, 8)};
     for (int i = 0; i < 2; ++i) {
         JoniyNode* flame = ParticleManger::shareManger()->getParticle("particle/p0.plist");
         if (!flame) continue;
         flame->setPosition(flamePos[i]);
-        hero->addChild(flame, -100, Hero::kFlameTags[i]);
+        field.hero->addChild(flame, -100, Hero::kFlameTags[i]);
     }
 
-    hero->setTag(kHeroTag);
-    playerLayer->addChild(hero, 1000);
+    field.hero->setTag(kHeroTag);
+    field.playerLayer->addChild(field.hero, 1000);
 
     if (!playerBullet) {
         playerBullet = PlayerBullet::create();
@@ -227,7 +227,7 @@ void GameLayer::initHero()
     }
     if (!playerBullet5) playerBullet5 = PlayerBullet5::create();
     if (!playerBullet1) playerBullet1 = PlayerBullet1::create();
-    if (!playerBullet3) playerBullet3 = PlayerBullet3::create(playerLayer);
+    if (!playerBullet3) playerBullet3 = PlayerBullet3::create(field.playerLayer);
     if (!playerBullet4) {
         playerBullet4 = PlayerBullet4::create();
         playerBullet4->setType(1);
@@ -236,10 +236,10 @@ void GameLayer::initHero()
     playerBullet1->setDelegate(this);
     playerBullet3->setDelegate(this);
     playerBullet4->setDelegate(this);
-    playerBullet5->setLayer(bulletLayer);
+    playerBullet5->setLayer(field.bulletLayer);
 
-    hero->setActionState(kActionNormal);
-    powerLevel = 0;
+    field.hero->setActionState(kActionNormal);
+    field.powerLevel = 0;
 
     plane->equip(*this);
 }
@@ -248,9 +248,9 @@ void GameLayer::initWingPlane()
 {
     Hero* wing = makeWing(0);
     if (!wing) return;
-    attachPlanes.clear();
-    attachPlanes.pushBack(wing);
-    hero->setSlayList(&attachPlanes);
+    field.attachPlanes.clear();
+    field.attachPlanes.pushBack(wing);
+    field.hero->setSlayList(&field.attachPlanes);
 }
 
 void GameLayer::initLasers()
@@ -259,7 +259,7 @@ void GameLayer::initLasers()
         if (!laser) {
             laser = Laser::create();
             laser->retain(); // kept even when a lost battle clears the player layer
-            playerLayer->addChild(laser, -100);
+            field.playerLayer->addChild(laser, -100);
         }
         laser->setVisible(false);
     }
@@ -294,13 +294,13 @@ void GameLayer::addHeroAnimation(Hero* h)
 void GameLayer::initRobots()
 {
     initRobotData(0);
-    enemies.reserve(10);
-    enemyBullets.reserve(10);
-    pickups.reserve(10);
-    targets.clear();
-    targets.reserve(6);
-    for (int i = 0; i < 6; ++i) targets.pushBack(ActObj::create());
-    bosses.reserve(6);
+    field.enemies.reserve(10);
+    field.enemyBullets.reserve(10);
+    field.pickups.reserve(10);
+    field.targets.clear();
+    field.targets.reserve(6);
+    for (int i = 0; i < 6; ++i) field.targets.pushBack(ActObj::create());
+    field.bosses.reserve(6);
     hittable.reserve(150);
     tagsInFlight.reserve(16);
     eligiblePorts.reserve(kPorts);
@@ -316,7 +316,7 @@ void GameLayer::initRobotData(int level)
 
 void GameLayer::update(float dt)
 {
-    if (hud) hud->update(dt);
+    if (field.hud) field.hud->update(dt);
     sparkTime += dt;
     puffTime += dt;
     flashTime += dt;
@@ -397,35 +397,35 @@ void GameLayer::otherLogic()
         bombBullet->release();
         bombBullet = nullptr;
     }
-    for (std::size_t i = 0; i < bosses.size();) {
-        if (isGone(bosses[i])) bosses.swapRemove(i);
+    for (std::size_t i = 0; i < field.bosses.size();) {
+        if (isGone(field.bosses[i])) field.bosses.swapRemove(i);
         else ++i;
     }
 }
 
 // --- delegates --------------------------------------------------------------------
 
-void GameLayer::downLayerAdd(Node* node, int z) { downLayer->addChild(node, z); }
+void GameLayer::downLayerAdd(Node* node, int z) { field.downLayer->addChild(node, z); }
 
-void GameLayer::upLayerAdd(Node* node, int z) { playerLayer->addChild(node, z); }
+void GameLayer::upLayerAdd(Node* node, int z) { field.playerLayer->addChild(node, z); }
 
 void GameLayer::addEnemy(Node* node, int z)
 {
-    enemyLayer->addChild(node, z);
-    enemies.pushBack(node);
+    field.enemyLayer->addChild(node, z);
+    field.enemies.pushBack(node);
 }
 
 void GameLayer::bulletAdd(Node* node, int z, int kind)
 {
-    if (kind == 0) heroBullets.pushBack(node);
-    else if (kind == 1) enemyBullets.pushBack(node);
+    if (kind == 0) field.heroBullets.pushBack(node);
+    else if (kind == 1) field.enemyBullets.pushBack(node);
     else return;
-    bulletLayer->addChild(node, z);
+    field.bulletLayer->addChild(node, z);
 }
 
-void GameLayer::addEffect(Sprite* sprite, int z) { effectLayer->addChild(sprite, z); }
+void GameLayer::addEffect(Sprite* sprite, int z) { field.effectLayer->addChild(sprite, z); }
 
-_ActionState GameLayer::getHeroStatus() { return hero ? hero->getActionState() : kActionNormal; }
+_ActionState GameLayer::getHeroStatus() { return field.hero ? field.hero->getActionState() : kActionNormal; }
 
 void GameLayer::simpleDPadTouch(int command)
 {
@@ -470,26 +470,26 @@ void GameLayer::buySuperAttack()
 {
     UserInfo* user = UserInfo::shareUserInfo();
     if (user->money < kSuperAttackPrice) {
-        if (hud) hud->showBuybsSure();
+        if (field.hud) field.hud->showBuybsSure();
         return;
     }
     user->money -= kSuperAttackPrice;
     user->saveUserInfo();
-    if (hud) {
-        hud->updateMenoy(user->money);
-        hud->unShowBuybsSure();
+    if (field.hud) {
+        field.hud->updateMenoy(user->money);
+        field.hud->unShowBuybsSure();
     }
-    if (!hero) return;
-    hero->setActionState(kActionBs);
-    hero->setInvulnerable(true);
-    hero->setIsMiddle(true);
-    hero->runAction(EaseBackIn::create(MoveTo::create(1, Vec2(240, 500))));
+    if (!field.hero) return;
+    field.hero->setActionState(kActionBs);
+    field.hero->setInvulnerable(true);
+    field.hero->setIsMiddle(true);
+    field.hero->runAction(EaseBackIn::create(MoveTo::create(1, Vec2(240, 500))));
     showAura();
     if (!bsSpritesMade) {
         bsSprites.reserve(50);
         bsSpritesMade = true;
     }
-    if (tileMap) tileMap->updateSpeed(900); // the background races
+    if (field.tileMap) field.tileMap->updateSpeed(900); // the background races
     bsTime = 0;
 }
 
@@ -512,7 +512,7 @@ void GameLayer::showAura()
         a.sprite->runAction(RepeatForever::create(Animate::create(numberedAnimation(a.pattern, countUp(1, 7), 0.1f))));
         a.sprite->setAnchorPoint(Vec2(0.5f, 1.0f));
         a.sprite->setPosition(40, 170);
-        hero->addChild(a.sprite, a.z);
+        field.hero->addChild(a.sprite, a.z);
     }
 }
 
@@ -535,29 +535,29 @@ void GameLayer::pauseList(RefVector<Node>& list, bool pause, bool removeGone, bo
 
 void GameLayer::pauseSprite(bool pause)
 {
-    pauseList(bosses, pause, false, false);
-    pauseList(enemies, pause, true, true);
+    pauseList(field.bosses, pause, false, false);
+    pauseList(field.enemies, pause, true, true);
     leaestUpdate();
-    pauseList(enemyBullets, pause, true, false);
-    pauseList(heroBullets, pause, true, false);
-    pauseList(pickups, pause, false, false);
+    pauseList(field.enemyBullets, pause, true, false);
+    pauseList(field.heroBullets, pause, true, false);
+    pauseList(field.pickups, pause, false, false);
 }
 
 void GameLayer::clearData()
 {
-    enemies.clear();
-    heroBullets.clear();
-    enemyBullets.clear();
-    pickups.clear();
-    attachPlanes.clear();
-    targets.clear();
-    enemyLayer->removeAllChildren();
-    bulletLayer->removeAllChildren();
-    effectLayer->removeAllChildren();
+    field.enemies.clear();
+    field.heroBullets.clear();
+    field.enemyBullets.clear();
+    field.pickups.clear();
+    field.attachPlanes.clear();
+    field.targets.clear();
+    field.enemyLayer->removeAllChildren();
+    field.bulletLayer->removeAllChildren();
+    field.effectLayer->removeAllChildren();
     safeRelease(lockTarget);
     lockTarget = nullptr;
     // The hero and its shadow share the hero's tag and stay.
-    for (Layer* layer : {playerLayer, downLayer}) {
+    for (Layer* layer : {field.playerLayer, field.downLayer}) {
         std::vector<Node*> leaving;
         for (Node* child : layer->getChildren())
             if (child->getTag() != kHeroTag) leaving.push_back(child);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/ActObj.h"
+#include "battle/Battlefield.h"
 #include "battle/BattleCodes.h"
 #include "battle/GameTypes.h"
 #include "engine/base/Geometry.h"
@@ -68,22 +69,22 @@ public:
     static int ROBOT_ID;
 
     // --- parts of the battlefield (plain accessors) ---------------------------
-    virtual HudLayer* getHud() const { return hud; }
-    virtual void setHud(HudLayer* h) { hud = h; }
-    virtual MapLayer* getTileMap() const { return tileMap; }
-    virtual void setTileMap(MapLayer* m) { tileMap = m; }
-    virtual engine::Layer* getPlayerLayer() const { return playerLayer; }
-    virtual void setPlayerLayer(engine::Layer* l) { playerLayer = l; }
-    virtual engine::Layer* getDownLayer() const { return downLayer; }
-    virtual void setDownLayer(engine::Layer* l) { downLayer = l; }
-    virtual engine::SpriteBatchNode* getBulletLayer() const { return bulletLayer; }
-    virtual void setBulletLayer(engine::SpriteBatchNode* b) { bulletLayer = b; }
-    virtual engine::SpriteBatchNode* getEffectLayer() const { return effectLayer; }
-    virtual void setEffectLayer(engine::SpriteBatchNode* b) { effectLayer = b; }
-    virtual engine::SpriteBatchNode* getEnemyLayer() const { return enemyLayer; }
-    virtual void setEnemyLayer(engine::SpriteBatchNode* b) { enemyLayer = b; }
-    virtual Hero* getHero() const { return hero; }
-    virtual void setHero(Hero* h) { hero = h; }
+    virtual HudLayer* getHud() const { return field.hud; }
+    virtual void setHud(HudLayer* h) { field.hud = h; }
+    virtual MapLayer* getTileMap() const { return field.tileMap; }
+    virtual void setTileMap(MapLayer* m) { field.tileMap = m; }
+    virtual engine::Layer* getPlayerLayer() const { return field.playerLayer; }
+    virtual void setPlayerLayer(engine::Layer* l) { field.playerLayer = l; }
+    virtual engine::Layer* getDownLayer() const { return field.downLayer; }
+    virtual void setDownLayer(engine::Layer* l) { field.downLayer = l; }
+    virtual engine::SpriteBatchNode* getBulletLayer() const { return field.bulletLayer; }
+    virtual void setBulletLayer(engine::SpriteBatchNode* b) { field.bulletLayer = b; }
+    virtual engine::SpriteBatchNode* getEffectLayer() const { return field.effectLayer; }
+    virtual void setEffectLayer(engine::SpriteBatchNode* b) { field.effectLayer = b; }
+    virtual engine::SpriteBatchNode* getEnemyLayer() const { return field.enemyLayer; }
+    virtual void setEnemyLayer(engine::SpriteBatchNode* b) { field.enemyLayer = b; }
+    virtual Hero* getHero() const { return field.hero; }
+    virtual void setHero(Hero* h) { field.hero = h; }
     virtual float getGameTime() const { return gameTime; }
     virtual void setGameTime(float t) { gameTime = t; }
 
@@ -171,8 +172,8 @@ public:
     void setStepListener(StepListener listener) { stepListener = std::move(listener); }
 
     // --- battle state, for the HUD, tools and traces ---------------------------
-    int getPowerLevel() const { return powerLevel; }
-    void setPowerLevel(int level) { powerLevel = level; }
+    int getPowerLevel() const { return field.powerLevel; }
+    void setPowerLevel(int level) { field.powerLevel = level; }
     /// Puts a coin or item on the field (the enemy layer, over the ships) and into the pickup list.
     void addPickup(engine::Node* pickup);
     /// While held, the level script releases nothing (tools and tests that place their own enemies).
@@ -189,8 +190,8 @@ public:
     /// for the current difficulty; `budget` buys its fire patterns (unless `patterns` names them) and
     /// is its kill score. Null when its art is missing.
     Robot* spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns = nullptr);
-    int getScore() const { return score; }
-    void setScore(int s) { score = s; }
+    int getScore() const { return field.score; }
+    void setScore(int s) { field.score = s; }
     int getRevivesLeft() const { return revivesLeft; }
     int getReviveCountdown() const { return reviveCountdown; }
     /// The result panel once a battle is lost (a child of the HUD, not owned here), or null.
@@ -203,13 +204,13 @@ public:
     /// 1 on frames where collision tests run, else 0.
     float getTickFlag() const { return tickFlag; }
     float getBsTime() const { return bsTime; }
-    const engine::RefVector<engine::Node>& getEnemies() const { return enemies; }
-    const engine::RefVector<engine::Node>& getHeroBullets() const { return heroBullets; }
-    const engine::RefVector<engine::Node>& getEnemyBullets() const { return enemyBullets; }
-    const engine::RefVector<engine::Node>& getPickups() const { return pickups; }
-    const engine::RefVector<engine::Node>& getBosses() const { return bosses; }
-    const engine::RefVector<engine::Node>& getAttachPlanes() const { return attachPlanes; }
-    const engine::RefVector<ActObj>& getTargets() const { return targets; }
+    const engine::RefVector<engine::Node>& getEnemies() const { return field.enemies; }
+    const engine::RefVector<engine::Node>& getHeroBullets() const { return field.heroBullets; }
+    const engine::RefVector<engine::Node>& getEnemyBullets() const { return field.enemyBullets; }
+    const engine::RefVector<engine::Node>& getPickups() const { return field.pickups; }
+    const engine::RefVector<engine::Node>& getBosses() const { return field.bosses; }
+    const engine::RefVector<engine::Node>& getAttachPlanes() const { return field.attachPlanes; }
+    const engine::RefVector<ActObj>& getTargets() const { return field.targets; }
     /// Beam i (0..4) of plane 2, or null.
     Laser* getLaser(int i) const { return i >= 0 && i < 5 ? lasers[i] : nullptr; }
     engine::Sprite* getBsFrontSprite() const { return bsFrontSprite; }
@@ -316,22 +317,10 @@ private:
     void startSlay();
     Hero* makeWing(int k);
 
-    HudLayer* hud = nullptr;
-    MapLayer* tileMap = nullptr;
-    engine::Layer* playerLayer = nullptr;
-    engine::Layer* downLayer = nullptr;
-    engine::SpriteBatchNode* bulletLayer = nullptr;
-    engine::SpriteBatchNode* effectLayer = nullptr;
-    engine::SpriteBatchNode* enemyLayer = nullptr;
-    Hero* hero = nullptr;
+    Battlefield field;
     std::unique_ptr<Plane> plane; // chosen with the hero
     float gameTime = 0;
     int lastDropType = -1;
-    engine::RefVector<engine::Node> enemies;
-    engine::RefVector<engine::Node> heroBullets;
-    engine::RefVector<engine::Node> enemyBullets;
-    engine::RefVector<engine::Node> pickups;
-    engine::RefVector<engine::Node> attachPlanes;
     engine::Node* resultPanel = nullptr;
     engine::Node* revivePanel = nullptr;
     PlayerBullet* playerBullet = nullptr;
@@ -344,13 +333,9 @@ private:
     engine::Node* bombBullet = nullptr; // the flying screen bomb (counted)
     EnemySpriteBase* lockTarget = nullptr; // held by the lock-on beam (counted)
     float slayTime = 0;
-    engine::RefVector<engine::Node> bosses;
     int stageIndex = 0, difficulty = 0, bossBullType = 0;
-    engine::RefVector<ActObj> targets;
     int formationIndex = 0;
     float robotData[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int powerLevel = 0;
-    int score = 0;
     bool recordShown = false;
     bool scoreRecorded = false; // this battle's score is among the best ones
     bool formationPending = false;

@@ -45,21 +45,21 @@ float GameLayer::bombRadiusSq() const
 
 void GameLayer::addKillScore(Robot* e)
 {
-    score += e->getSizeType() > 0 ? e->getDefit() : 1;
+    field.score += e->getSizeType() > 0 ? e->getDefit() : 1;
     ++kills;
-    if (hud) hud->updateScore(score);
+    if (field.hud) field.hud->updateScore(field.score);
 }
 
 void GameLayer::heroHurt(const Vec2& effectAt)
 {
-    if (hud) hud->updateLeft(static_cast<int>(hero->getLifePoints() * 100 / hero->getLifeTotalPoints()));
+    if (field.hud) field.hud->updateLeft(static_cast<int>(field.hero->getLifePoints() * 100 / field.hero->getLifeTotalPoints()));
     addHitEffect(effectAt, hit::kHeroFlash);
 }
 
 int GameLayer::getTargetsInUse() const
 {
     int used = 0;
-    for (ActObj* slot : targets)
+    for (ActObj* slot : field.targets)
         if (slot->getTarget()) ++used;
     return used;
 }
@@ -69,13 +69,13 @@ int GameLayer::getTargetsInUse() const
 void GameLayer::enemyUpdate(float dt)
 {
     float radiusSq = bombRadiusSq();
-    Vec2 heroAt = hero ? hero->getPosition() : Vec2();
-    for (std::size_t i = 0; i < enemies.size();) {
-        Node* n = enemies[i];
+    Vec2 heroAt = field.hero ? field.hero->getPosition() : Vec2();
+    for (std::size_t i = 0; i < field.enemies.size();) {
+        Node* n = field.enemies[i];
         auto* unit = dynamic_cast<EnemySpriteBase*>(n);
         if (!n->isRunning() || (unit && !unit->isAlive())) {
             n->removeFromParent();
-            enemies.swapRemove(i);
+            field.enemies.swapRemove(i);
             continue;
         }
         auto* e = dynamic_cast<Robot*>(n);
@@ -92,7 +92,7 @@ void GameLayer::enemyUpdate(float dt)
             bombOnEnemy(e, radiusSq);
         } else if (plane && plane->burn(*this, e)) {
             e->removeFromParent();
-            enemies.swapRemove(i);
+            field.enemies.swapRemove(i);
             continue;
         }
         if (!bodyContact(e)) offerTargets(e);
@@ -117,14 +117,14 @@ void GameLayer::bombOnEnemy(Robot* e, float radiusSq)
 // True when the enemy rammed the hero this frame.
 bool GameLayer::bodyContact(Robot* e)
 {
-    if (bombBullet || e->getNoContact() || !hero || !hero->isAlive()) return false;
+    if (bombBullet || e->getNoContact() || !field.hero || !field.hero->isAlive()) return false;
     float sx = e->getScaleX(), sy = e->getScaleY();
-    if (!e->collonCheck(hero->getLocalRect(), 0, 0, hero->getPosition(), sx, sy)) return false;
-    if (!hero->isInvulnerable()) {
+    if (!e->collonCheck(field.hero->getLocalRect(), 0, 0, field.hero->getPosition(), sx, sy)) return false;
+    if (!field.hero->isInvulnerable()) {
         // An automatic slay, when a charge is stored, protects the hero from this very contact.
         gameSlay(0);
-        hero->beDamage(e->getEnemyDemage());
-        Vec2 mid = (e->getPosition() + hero->getPosition()) * 0.5f;
+        field.hero->beDamage(e->getEnemyDemage());
+        Vec2 mid = (e->getPosition() + field.hero->getPosition()) * 0.5f;
         heroHurt(mid + Vec2(kContactScatter * randomMinus1To1(), kContactScatter * randomMinus1To1()));
     }
     e->beDamage(e->getEnemyDemage(), -1);
@@ -136,11 +136,11 @@ bool GameLayer::bodyContact(Robot* e)
 // different parts of it.
 void GameLayer::offerTargets(Robot* e)
 {
-    if (!hero) return;
+    if (!field.hero) return;
     bool body = false, left = false, middle = false, right = false;
-    const Vec2& from = hero->getPosition();
+    const Vec2& from = field.hero->getPosition();
     int offers = e->getSizeType() + 1;
-    for (ActObj* slot : targets) {
+    for (ActObj* slot : field.targets) {
         if (slot->getTarget() == e) slot->setDistanceSq(ActObj::kFreeDistanceSq);
         for (int k = 0; k < offers; ++k) e->ActObjCheck(slot, from, body, left, middle, right);
     }
@@ -148,7 +148,7 @@ void GameLayer::offerTargets(Robot* e)
 
 void GameLayer::leaestUpdate()
 {
-    for (ActObj* slot : targets) {
+    for (ActObj* slot : field.targets) {
         EnemySpriteBase* t = slot->getTarget();
         if (!t) {
             slot->setDistanceSq(ActObj::kFreeDistanceSq);
@@ -168,7 +168,7 @@ bool GameLayer::laserLogic(int i, Robot* e)
     Vec2 at = e->getPosition() + Vec2(kBeamScatter * randomMinus1To1(), kBeamScatter * randomMinus1To1());
     addHitEffect(at, hit::kBeamHit);
     e->beDamage(i == 4 ? 2.0f : 1.0f, -1);
-    if (hud) hud->updateBatterNum(at, 0);
+    if (field.hud) field.hud->updateBatterNum(at, 0);
     if (e->isAlive()) return false;
     addKillScore(e);
     return true;
@@ -179,7 +179,7 @@ bool GameLayer::laserLogic(int i, Robot* e)
 void GameLayer::enemyBulletUpdate(float dt)
 {
     float radiusSq = bombRadiusSq();
-    for (std::size_t i = 0; i < enemyBullets.size();) {
+    for (std::size_t i = 0; i < field.enemyBullets.size();) {
         if (!enemyBulletStep(i, dt, radiusSq)) ++i;
     }
     if (tickFlag != 0) updateFirePermission();
@@ -188,12 +188,12 @@ void GameLayer::enemyBulletUpdate(float dt)
 // One bullet of the list; true when it left the list (its slot now holds another).
 bool GameLayer::enemyBulletStep(std::size_t i, float dt, float radiusSq)
 {
-    Node* node = enemyBullets[i];
+    Node* node = field.enemyBullets[i];
     auto* b = dynamic_cast<BullBase*>(node);
     if (!b) {
         // Beams and lightning are nodes with their own step.
         if (!node->isRunning()) {
-            enemyBullets.swapRemove(i);
+            field.enemyBullets.swapRemove(i);
             return true;
         }
         node->update(dt);
@@ -201,17 +201,17 @@ bool GameLayer::enemyBulletStep(std::size_t i, float dt, float radiusSq)
     }
     auto remove = [&] {
         b->removeFromParent();
-        enemyBullets.swapRemove(i);
+        field.enemyBullets.swapRemove(i);
         return true;
     };
     if (!b->isRunning()) {
-        enemyBullets.swapRemove(i);
+        field.enemyBullets.swapRemove(i);
         return true;
     }
     if (tickFlag == 0) return false;
     if (!shooterOf(b)) {
         // The bullets of a destroyed ship turn into coins.
-        addPickup(BullMenoy::create(item::kCoin, b->getPosition(), hero, this));
+        addPickup(BullMenoy::create(item::kCoin, b->getPosition(), field.hero, this));
         return remove();
     }
     if (bombRunning()) {
@@ -219,10 +219,10 @@ bool GameLayer::enemyBulletStep(std::size_t i, float dt, float radiusSq)
         addHitEffect(b->getPosition(), hit::kHeroFlash);
         return remove();
     }
-    if (!hero || !hero->isAlive()) return false;
-    if (!hero->isCollon(b->getLocalRect(), b->getPosition(), b->getScaleX(), b->getScaleY(), 0, true)) return false;
-    hero->beDamage(b->getDeamage());
-    if (!hero->isInvulnerable()) {
+    if (!field.hero || !field.hero->isAlive()) return false;
+    if (!field.hero->isCollon(b->getLocalRect(), b->getPosition(), b->getScaleX(), b->getScaleY(), 0, true)) return false;
+    field.hero->beDamage(b->getDeamage());
+    if (!field.hero->isInvulnerable()) {
         gameSlay(0);
         heroHurt(b->getPosition());
     }
@@ -232,7 +232,7 @@ bool GameLayer::enemyBulletStep(std::size_t i, float dt, float radiusSq)
 // The turret ship a bullet belongs to (its tag is the ship's number), or null.
 Robot* GameLayer::shooterOf(const Node* bullet) const
 {
-    for (Node* n : bosses) {
+    for (Node* n : field.bosses) {
         auto* boss = static_cast<Robot*>(n);
         if (boss->getRobotID() == bullet->getTag()) return boss;
     }
@@ -243,13 +243,13 @@ Robot* GameLayer::shooterOf(const Node* bullet) const
 void GameLayer::updateFirePermission()
 {
     tagsInFlight.clear();
-    for (Node* b : enemyBullets) {
+    for (Node* b : field.enemyBullets) {
         auto* bullet = dynamic_cast<BullBase*>(b);
         if (!bullet) continue;
         int tag = bullet->getNewTag();
         if (std::find(tagsInFlight.begin(), tagsInFlight.end(), tag) == tagsInFlight.end()) tagsInFlight.push_back(tag);
     }
-    for (Node* n : bosses) {
+    for (Node* n : field.bosses) {
         auto* r = static_cast<Robot*>(n);
         if (r->getIsCanFire()) continue;
         if (std::find(tagsInFlight.begin(), tagsInFlight.end(), r->getNewTag()) == tagsInFlight.end()) r->setIsCanFire(true);
@@ -260,12 +260,12 @@ void GameLayer::updateFirePermission()
 
 void GameLayer::heroBulletUpdate(float)
 {
-    bool testing = tickFlag != 0 && !enemies.empty();
+    bool testing = tickFlag != 0 && !field.enemies.empty();
     if (testing) collectHittable();
-    for (std::size_t i = 0; i < heroBullets.size();) {
-        Node* b = heroBullets[i];
+    for (std::size_t i = 0; i < field.heroBullets.size();) {
+        Node* b = field.heroBullets[i];
         if (!b->isRunning()) {
-            heroBullets.swapRemove(i);
+            field.heroBullets.swapRemove(i);
             continue;
         }
         if (testing) heroBulletStep(b);
@@ -278,10 +278,10 @@ void GameLayer::heroBulletUpdate(float)
 void GameLayer::collectHittable()
 {
     hittable.clear();
-    for (std::size_t j = 0; j < enemies.size();) {
-        Node* n = enemies[j];
+    for (std::size_t j = 0; j < field.enemies.size();) {
+        Node* n = field.enemies[j];
         if (!n->isRunning()) {
-            enemies.swapRemove(j);
+            field.enemies.swapRemove(j);
             continue;
         }
         if (auto* e = dynamic_cast<Robot*>(n)) hittable.push_back(e);
@@ -296,7 +296,7 @@ void GameLayer::heroBulletStep(Node* node)
     if (!b || !b->isAlive()) return;
     float damage = b->getDeamage();
     if (propStatus[3] > 0) damage *= kStrongerBullets;
-    if (tileMap && tileMap->getMoveSpeed() <= kSlowBackground) damage = 0;
+    if (field.tileMap && field.tileMap->getMoveSpeed() <= kSlowBackground) damage = 0;
     for (Robot* e : hittable) {
         if (!e->isAlive()) continue; // destroyed by an earlier bullet of this tick
         float sx = b->getScaleX(), sy = b->getScaleY();
@@ -305,7 +305,7 @@ void GameLayer::heroBulletStep(Node* node)
         if (b->getNewTag() == kBigShotTagA || b->getNewTag() == kBigShotTagB) addHitEffect(Vec2(sx, sy), hit::kSpark);
         else addHitEffect(b->getPosition(), b->getBtype());
         b->toDead();
-        if (hud) hud->updateBatterNum(b->getPosition(), 0);
+        if (field.hud) field.hud->updateBatterNum(b->getPosition(), 0);
         if (!e->isAlive()) addKillScore(e);
         return;
     }

@@ -82,12 +82,12 @@ Sprite* GameLayer::effectSprite(const char* frame, const Vec2& at, int animation
 
 void GameLayer::burst(const char* file, const Vec2& at, bool capped)
 {
-    if (capped && playerLayer->getChildrenCount() > static_cast<std::size_t>(kBurstCap)) return;
+    if (capped && field.playerLayer->getChildrenCount() > static_cast<std::size_t>(kBurstCap)) return;
     JoniyNode* emitter = ParticleManger::shareManger()->getParticle(file);
     if (!emitter) return;
     emitter->setPosition(at);
     emitter->setAutoRemoveOnFinish(true);
-    playerLayer->addChild(emitter, kBurstZ);
+    field.playerLayer->addChild(emitter, kBurstZ);
 }
 
 // The stretched flash of kinds 1 and 3.
@@ -109,7 +109,7 @@ void GameLayer::flash(const Vec2& at)
 // and quicker the higher the power.
 void GameLayer::lockOnSpark(const Vec2& at)
 {
-    float level = static_cast<float>(powerLevel);
+    float level = static_cast<float>(field.powerLevel);
     Sprite* s = Sprite::createWithSpriteFrameName(randomFraction() < 0.5f ? "baodian1.png" : "baodian2.png");
     if (!s) return;
     s->setScale(0.3f + 0.25f * randomFraction());
@@ -122,7 +122,7 @@ void GameLayer::lockOnSpark(const Vec2& at)
     s->runAction(Sequence::create({ScaleTo::create(grow, 1.0f, stretch),
                                    Spawn::create({ScaleTo::create(fade, 1.0f), FadeOut::create(fade)}),
                                    RemoveSelf::create()}));
-    bulletLayer->addChild(s);
+    field.bulletLayer->addChild(s);
     burst("particle/p5.plist", p, false);
 }
 
@@ -190,7 +190,7 @@ bool GameLayer::showHitEffect(const Vec2& point, int kind)
         burst("particle/p12.plist", point, false);
         return true;
     case hit::kLockOnSpark: {
-        float interval = std::fmax(0.02f, 0.08f - static_cast<float>(powerLevel) / 100);
+        float interval = std::fmax(0.02f, 0.08f - static_cast<float>(field.powerLevel) / 100);
         if (beamSparkTime < interval) return false;
         beamSparkTime = 0;
         lockOnSpark(point);
@@ -252,5 +252,5 @@ void GameLayer::slayLogic(const Vec2& point, int)
     }
     // The first drop of a battle is always a power-up.
     lastDropType = type;
-    addPickup(BullMenoy::create(type, point, hero, this));
+    addPickup(BullMenoy::create(type, point, field.hero, this));
 }

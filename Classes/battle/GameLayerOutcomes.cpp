@@ -76,7 +76,7 @@ void GameLayer::gameOver()
 // buttons answer before anything under it.
 void GameLayer::showRevivePanel()
 {
-    if (!hud) return;
+    if (!field.hud) return;
     Widget* tree = LayoutReader::getInstance().widgetFromJsonFile(kReviveLayout);
     if (!tree) return;
     TouchGroup* panel = TouchGroup::create();
@@ -85,7 +85,7 @@ void GameLayer::showRevivePanel()
         if (Widget* button = panel->getWidgetByTag(tag)) button->setReleaseListener([this](Widget* w) { butnRateCallBack(w); });
     if (auto* image = dynamic_cast<ImageView*>(panel->getWidgetByTag(kRevivesLeftImageTag)))
         image->loadTexture(format("rlv%d.png", revivesLeft));
-    hud->addChild(panel, kPanelZ);
+    field.hud->addChild(panel, kPanelZ);
     revivePanel = panel;
 }
 
@@ -100,8 +100,8 @@ void GameLayer::gameRelive()
         revivePanel->removeFromParent();
         revivePanel = nullptr;
         revivesLeft -= 1;
-        if (hud) hud->updateLeft(100);
-        if (hero) hero->reLive();
+        if (field.hud) field.hud->updateLeft(100);
+        if (field.hero) field.hero->reLive();
     }
     gameStatus = kGamePlaying;
 }
@@ -116,8 +116,8 @@ void GameLayer::gameFail()
     }
     clearData();
     gameStatus = kGameFailed;
-    int map = tileMap ? tileMap->getMapIndex() : 0;
-    if (hud) hud->clearData();
+    int map = field.tileMap ? field.tileMap->getMapIndex() : 0;
+    if (field.hud) field.hud->clearData();
     // The battle is over: its score enters the best scores now, once, and is
     // saved before the result panel shows it among them.
     recordScore();
@@ -127,7 +127,7 @@ void GameLayer::gameFail()
 
 void GameLayer::showResultPanel()
 {
-    if (!hud) return;
+    if (!field.hud) return;
     if (resultPanel) {
         resultPanel->setVisible(true);
     } else {
@@ -137,13 +137,13 @@ void GameLayer::showResultPanel()
         panel->addWidget(tree);
         if (Widget* button = panel->getWidgetByTag(kPlayAgainButtonTag))
             button->setReleaseListener([this](Widget* w) { butnRateCallBack(w); });
-        hud->addChild(panel, kPanelZ);
+        field.hud->addChild(panel, kPanelZ);
         resultPanel = panel;
     }
     LayoutAnimationManager::getInstance().play(kResultKey, "Animation0");
     const UserInfo* user = UserInfo::shareUserInfo();
     for (int i = 0; i < kShownBestScores; ++i) setDigits(resultPanel, kFirstBestScoreTag + i, user->highScores[i]);
-    setDigits(resultPanel, kThisScoreTag, score);
+    setDigits(resultPanel, kThisScoreTag, field.score);
 }
 
 // The background images of the maps round the one the battle ended on are
@@ -196,7 +196,7 @@ void GameLayer::recordScore()
     if (scoreRecorded) return;
     scoreRecorded = true;
     UserInfo* user = UserInfo::shareUserInfo();
-    user->updateScore(score);
+    user->updateScore(field.score);
     user->saveUserInfo();
 }
 

@@ -63,26 +63,26 @@ void turn(Node* n, float degrees)
 void GameLayer::addPickup(Node* pickup)
 {
     if (!pickup) return;
-    enemyLayer->addChild(pickup, kPickupZ);
-    pickups.pushBack(pickup);
+    field.enemyLayer->addChild(pickup, kPickupZ);
+    field.pickups.pushBack(pickup);
 }
 
 void GameLayer::menoyLogic()
 {
-    if (tickFlag == 0 || pickups.empty()) return;
+    if (tickFlag == 0 || field.pickups.empty()) return;
     collectPickups();
 }
 
 void GameLayer::collectPickups()
 {
     int coins = 0;
-    for (std::size_t i = 0; i < pickups.size();) {
-        Node* p = pickups[i];
+    for (std::size_t i = 0; i < field.pickups.size();) {
+        Node* p = field.pickups[i];
         if (!p->isRunning()) {
-            pickups.swapRemove(i);
+            field.pickups.swapRemove(i);
             continue;
         }
-        if (!hero || p->getPosition().distanceSquared(hero->getPosition()) >= kPickupRadiusSq) {
+        if (!field.hero || p->getPosition().distanceSquared(field.hero->getPosition()) >= kPickupRadiusSq) {
             ++i;
             continue;
         }
@@ -90,7 +90,7 @@ void GameLayer::collectPickups()
         int kind = pickup ? pickup->getBtype() : item::kCoin;
         Vec2 at = p->getPosition(); // heard where it was picked up
         p->removeFromParent();
-        pickups.swapRemove(i);
+        field.pickups.swapRemove(i);
         if (kind == item::kCoin) {
             ++coins;
             SoundManger::shareManger()->playSoundAt(sound::kCoin, at);
@@ -101,7 +101,7 @@ void GameLayer::collectPickups()
     if (coins == 0) return;
     UserInfo* user = UserInfo::shareUserInfo();
     user->addMoney(coins);
-    if (hud) hud->updateMenoy(user->money);
+    if (field.hud) field.hud->updateMenoy(user->money);
 }
 
 void GameLayer::gameSlay(int kind)
@@ -112,17 +112,17 @@ void GameLayer::gameSlay(int kind)
 
 void GameLayer::applyItem(int kind)
 {
-    if (!hero) return;
+    if (!field.hero) return;
     SoundManger* sounds = SoundManger::shareManger();
     switch (kind) {
     case item::kPower:
         sounds->playSound(sound::kPowerItem, false);
-        if (powerLevel >= kMaxPower) {
-            score += kTopPowerBonus;
-            if (hud) hud->updateScore(score);
+        if (field.powerLevel >= kMaxPower) {
+            field.score += kTopPowerBonus;
+            if (field.hud) field.hud->updateScore(field.score);
         } else {
-            ++powerLevel;
-            if (plane) plane->powerRaised(*this, powerLevel);
+            ++field.powerLevel;
+            if (plane) plane->powerRaised(*this, field.powerLevel);
         }
         break;
     case item::kRecordNotice: // shown once a battle
@@ -130,18 +130,18 @@ void GameLayer::applyItem(int kind)
         recordShown = true;
         break;
     case item::kCombo:
-        if (hud) hud->updateBatterNum(hero->getPosition(), kComboBonus);
+        if (field.hud) field.hud->updateBatterNum(field.hero->getPosition(), kComboBonus);
         sounds->playSound(sound::kComboItem, false);
         break;
     case item::kRepair: {
         sounds->playSound(sound::kRepairItem, false);
-        float total = hero->getLifeTotalPoints();
-        hero->setLifePoints(std::min(total, hero->getLifePoints() + total / 4));
-        if (hud) hud->updateLeft(static_cast<int>(hero->getLifePoints() * 100 / total));
+        float total = field.hero->getLifeTotalPoints();
+        field.hero->setLifePoints(std::min(total, field.hero->getLifePoints() + total / 4));
+        if (field.hud) field.hud->updateLeft(static_cast<int>(field.hero->getLifePoints() * 100 / total));
         break;
     }
     case item::kShield:
-        hero->doInvulnerability();
+        field.hero->doInvulnerability();
         return;
     default:
         return;
@@ -153,25 +153,25 @@ void GameLayer::applyItem(int kind)
 void GameLayer::showPickupNotice(int kind)
 {
     for (int i = 0; i < kNoticePieces; ++i)
-        if (Tip* piece = Tip::create(kind - 1, i, hero->getPosition(), this)) enemyLayer->addChild(piece, kPickupZ);
+        if (Tip* piece = Tip::create(kind - 1, i, field.hero->getPosition(), this)) field.enemyLayer->addChild(piece, kPickupZ);
 }
 
 // --- the slay attack ----------------------------------------------------------------
 
 void GameLayer::startSlay()
 {
-    if (!hero) return;
+    if (!field.hero) return;
     // Only from plain flight: a slay taking over the super attack would leave
     // the plane held in the middle for good, the attack never ending.
-    if (hero->getActionState() != kActionNormal || hero->isInvulnerable() || playerBullet->getType() == 2 ||
-        !hero->isAlive())
+    if (field.hero->getActionState() != kActionNormal || field.hero->isInvulnerable() || playerBullet->getType() == 2 ||
+        !field.hero->isAlive())
         return;
-    if (!hud || !hud->energyConsumption()) return;
-    Bull7* bomb = Bull7::create(this, hero->getPosition() + Vec2(0, kSlayBombRise));
+    if (!field.hud || !field.hud->energyConsumption()) return;
+    Bull7* bomb = Bull7::create(this, field.hero->getPosition() + Vec2(0, kSlayBombRise));
     assignRetained(bombBullet, static_cast<Node*>(bomb));
-    if (bomb) playerLayer->addChild(bomb, 1000);
-    hero->setActionState(kActionSlay);
-    hero->toDeform();
+    if (bomb) field.playerLayer->addChild(bomb, 1000);
+    field.hero->setActionState(kActionSlay);
+    field.hero->toDeform();
     if (plane) plane->startSlay(*this);
     slayTime = 0;
 }
@@ -187,7 +187,7 @@ Hero* GameLayer::makeWing(int k)
     const WingPlace& place = kWings[k];
     wing->setScale(kWingScale);
     wing->setTag(place.tag);
-    wing->updateAnimationList(hero->getAnimations());
+    wing->updateAnimationList(field.hero->getAnimations());
     Size s = wing->getContentSize();
     wing->setPosition(s.width * 0.5f, s.height * 0.5f); // the hero's centre, as its child
     wing->setXOff(place.xOffSign * s.width * 0.5f + place.xOffMargin);
@@ -195,15 +195,15 @@ Hero* GameLayer::makeWing(int k)
     wing->runAction(EaseBackInOut::create(
         MoveTo::create(kSlideSeconds, Vec2(place.slideWidths * s.width + place.slideX, place.slideY))));
     wing->setDamage(kWingDamage);
-    hero->addChild(wing);
+    field.hero->addChild(wing);
     return wing;
 }
 
 void GameLayer::createAttach(int index, int mode)
 {
-    if (!hero || index < 0) return;
+    if (!field.hero || index < 0) return;
     int k = index / 2;
-    auto wingAt = [this](int w) { return w < static_cast<int>(attachPlanes.size()) ? dynamic_cast<Hero*>(attachPlanes[w]) : nullptr; };
+    auto wingAt = [this](int w) { return w < static_cast<int>(field.attachPlanes.size()) ? dynamic_cast<Hero*>(field.attachPlanes[w]) : nullptr; };
     if (index % 2 == 1) {
         if (Hero* wing = wingAt(k)) wing->setDamage(kWingFullDamage);
         return;
@@ -222,10 +222,10 @@ void GameLayer::createAttach(int index, int mode)
     if (!wing) {
         wing = makeWing(k);
         if (!wing) return;
-        attachPlanes.pushBack(wing);
+        field.attachPlanes.pushBack(wing);
     } else if (mode == 2) {
         // A wing stays after the slay only once the power level has earned it.
-        if (powerLevel <= 2 * k - 1) {
+        if (field.powerLevel <= 2 * k - 1) {
             wing->setVisible(false);
             wing->setRotation(0);
         }

@@ -44,22 +44,22 @@ void GameLayer::mapLogic(float dt)
 {
     if (scriptHeld) return;
     formationBookkeeping();
-    if (tileMap && tileMap->isChangeSceneIng()) return;
-    if (!bosses.empty()) {
+    if (field.tileMap && field.tileMap->isChangeSceneIng()) return;
+    if (!field.bosses.empty()) {
         respawnCheck(dt);
         return;
     }
-    if (formationPending || !enemies.empty()) return; // the current encounter is not over
+    if (formationPending || !field.enemies.empty()) return; // the current encounter is not over
     releaseNextRows();
 }
 
 void GameLayer::formationBookkeeping()
 {
-    if (formationPending && enemies.empty()) {
+    if (formationPending && field.enemies.empty()) {
         formationPending = false;
         spawnFormation(formationIndex);
         formationIndex = formationIndex >= kLastFormation ? 0 : formationIndex + 1;
-        waveLeft = static_cast<int>(enemies.size());
+        waveLeft = static_cast<int>(field.enemies.size());
         // A wave that could not be built (missing art) pays no wiped-out bonus.
         if (waveLeft == 0) waveLeft = kWaveUnset;
     } else if (!formationPending && waveLeft <= 0) {
@@ -67,9 +67,9 @@ void GameLayer::formationBookkeeping()
         waveLeft = kWaveUnset;
         UserInfo* user = UserInfo::shareUserInfo();
         user->addMoney(kWaveBonus);
-        if (hud) {
-            hud->updateMenoy(user->money);
-            hud->showWipedTake();
+        if (field.hud) {
+            field.hud->updateMenoy(user->money);
+            field.hud->showWipedTake();
         }
     }
 }
@@ -80,7 +80,7 @@ void GameLayer::releaseNextRows()
     if (stageIndex > 0 && groupKind(row(stageIndex - 1).groupKind).warning) {
         ++difficulty;
         if (difficulty < kDifficultyLevels) initRobotData(difficulty);
-        if (tileMap) tileMap->toChangeMapScene();
+        if (field.tileMap) field.tileMap->toChangeMapScene();
     }
     // The first row's count, budget and ports hold for every row that joins it.
     const StageRow& first = row(stageIndex);
@@ -102,7 +102,7 @@ void GameLayer::releaseNextRows()
 void GameLayer::showWarning()
 {
     if (WaningLayer* banner = WaningLayer::create()) addChild(banner, 1);
-    if (tileMap) tileMap->updateSpeed(kWarningSpeed);
+    if (field.tileMap) field.tileMap->updateSpeed(kWarningSpeed);
     SoundManger::shareManger()->playSound(sound::kWarning, false);
 }
 
@@ -132,7 +132,7 @@ BossRobot* GameLayer::makeBoss(int enemyType, int sizeType, int budget)
     BossRobot* ship = BossRobot::createRobot(frame, this, 0, bossBullType, enemyType, sizeType);
     if (!ship) return nullptr;
     ship->setDefit(budget); // the ship's pattern budget is also its kill score
-    bosses.pushBack(ship);
+    field.bosses.pushBack(ship);
     ship->setNewTag(ROBOT_ID);
     ship->setLift(robotData[2 * sizeType]);
     ship->setEnemyDemage(robotData[2 * sizeType + 1]);
@@ -184,7 +184,7 @@ void GameLayer::respawnCheck(float dt)
     gameTime += dt;
     if (gameTime <= kRespawnCheckSeconds) return;
     gameTime = 0;
-    if (bosses.size() != 1 || static_cast<Robot*>(bosses[0])->getSizeType() != 3) return;
+    if (field.bosses.size() != 1 || static_cast<Robot*>(field.bosses[0])->getSizeType() != 3) return;
     if (stageIndex < 1 || !groupKind(row(stageIndex - 1).groupKind).respawnRun) return;
     int first = stageIndex - 1;
     for (int j = stageIndex - 2; j >= 1 && groupKind(row(j).groupKind).respawnRun; --j) first = j;
@@ -204,14 +204,14 @@ void GameLayer::spawnFormation(int kind)
 
 void GameLayer::addBoss(Robot* ship)
 {
-    if (ship) bosses.pushBack(ship);
+    if (ship) field.bosses.pushBack(ship);
 }
 
 void GameLayer::raisePowerTo(int level)
 {
-    for (int next = powerLevel + 1; next <= level && next <= kMaxPower; ++next) {
-        powerLevel = next;
-        if (plane) plane->powerRaised(*this, powerLevel);
+    for (int next = field.powerLevel + 1; next <= level && next <= kMaxPower; ++next) {
+        field.powerLevel = next;
+        if (plane) plane->powerRaised(*this, field.powerLevel);
     }
 }
 

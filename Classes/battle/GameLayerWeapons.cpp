@@ -46,15 +46,15 @@ void GameLayer::setLockTarget(EnemySpriteBase* target)
 
 EnemySpriteBase* GameLayer::firstTarget() const
 {
-    for (ActObj* slot : targets)
+    for (ActObj* slot : field.targets)
         if (slot->getTarget()) return slot->getTarget();
     return nullptr;
 }
 
 void GameLayer::heroUpdate(float dt)
 {
-    if (!hero || !hero->isAlive()) return;
-    switch (hero->getActionState()) {
+    if (!field.hero || !field.hero->isAlive()) return;
+    switch (field.hero->getActionState()) {
     case kActionNormal:
         if (plane) plane->fire(*this, dt);
         break;
@@ -80,7 +80,7 @@ void GameLayer::slayFire(float dt)
 void GameLayer::endSlay()
 {
     slayTime = 0;
-    hero->setActionState(kActionNormal);
+    field.hero->setActionState(kActionNormal);
     playerBullet3->setType(0);
     playerBullet->setInTime(0.05f);
     if (plane) plane->endSlay(*this);
@@ -110,40 +110,40 @@ void GameLayer::superAttackStep(float dt)
 // Ends the attack with a screen bomb where the hero is.
 void GameLayer::endSuperAttack()
 {
-    hero->setActionState(kActionNormal);
+    field.hero->setActionState(kActionNormal);
     if (bsFrontSprite) bsFrontSprite->setVisible(false);
     if (bsBackSprite) bsBackSprite->setVisible(false);
-    if (tileMap && !tileMap->isChangeSceneIng()) tileMap->updateSpeed(kFullSpeed);
-    hero->setIsMiddle(false);
+    if (field.tileMap && !field.tileMap->isChangeSceneIng()) field.tileMap->updateSpeed(kFullSpeed);
+    field.hero->setIsMiddle(false);
     for (Node* line : bsSprites)
         if (line->isRunning()) line->removeFromParent();
     bsSprites.clear();
-    hero->setInvulnerable(false);
-    Bull7* bomb = Bull7::create(this, hero->getPosition());
+    field.hero->setInvulnerable(false);
+    Bull7* bomb = Bull7::create(this, field.hero->getPosition());
     assignRetained(bombBullet, static_cast<Node*>(bomb));
-    if (bomb) playerLayer->addChild(bomb, 1000);
+    if (bomb) field.playerLayer->addChild(bomb, 1000);
 }
 
 void GameLayer::superAttackSweep()
 {
-    for (std::size_t i = 0; i < enemies.size();) {
-        if (!enemies[i]->isRunning()) {
-            enemies.swapRemove(i);
+    for (std::size_t i = 0; i < field.enemies.size();) {
+        if (!field.enemies[i]->isRunning()) {
+            field.enemies.swapRemove(i);
             continue;
         }
-        auto* e = dynamic_cast<Robot*>(enemies[i]);
-        const Vec2& p = enemies[i]->getPosition();
+        auto* e = dynamic_cast<Robot*>(field.enemies[i]);
+        const Vec2& p = field.enemies[i]->getPosition();
         if (e && e->isAlive() && p.x > kFieldMinX && p.x < kFieldMaxX && p.y > kFieldMinY && p.y < kSweepMaxY) {
             // About half of the sparks pass their 0.05 s limit.
             sparkTime = 0.05f + 0.02f * randomMinus1To1();
             Vec2 at = p + Vec2(20 * randomMinus1To1(), 20 * randomMinus1To1());
             addHitEffect(at, hit::kSpark);
             e->beDamage(kSweepDamage, -1);
-            if (hud) hud->updateBatterNum(at, 0);
+            if (field.hud) field.hud->updateBatterNum(at, 0);
             if (!e->isAlive()) {
                 addKillScore(e);
                 e->removeFromParent();
-                enemies.swapRemove(i);
+                field.enemies.swapRemove(i);
                 continue;
             }
         }
@@ -163,6 +163,6 @@ void GameLayer::addSpeedLine()
     float speed = 500 + 400 * randomMinus1To1();
     line->runAction(Sequence::create({EaseBackIn::create(MoveTo::create((y - endY) / speed, Vec2(x, endY))),
                                       FadeOut::create(0.1f), RemoveSelf::create()}));
-    bulletLayer->addChild(line);
+    field.bulletLayer->addChild(line);
     bsSprites.pushBack(line);
 }
