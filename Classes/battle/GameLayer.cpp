@@ -291,6 +291,16 @@ void GameLayer::addHeroAnimation(Hero* h)
     h->addAnimation(framesAnimation(row0, p, countUp(52, 60), 0.01f));            // 9 level out
 }
 
+void GameLayer::addHitEffect(const Vec2& point, int kind)
+{
+    effects.addHitEffect(point, kind);
+}
+
+void GameLayer::slayLogic(const Vec2& point, int)
+{
+    effects.slayLogic(point);
+}
+
 void GameLayer::initRobots()
 {
     initRobotData(0);
@@ -317,11 +327,7 @@ void GameLayer::initRobotData(int level)
 void GameLayer::update(float dt)
 {
     if (field.hud) field.hud->update(dt);
-    sparkTime += dt;
-    puffTime += dt;
-    flashTime += dt;
-    drawnFlashTime += dt;
-    beamSparkTime += dt;
+    effects.advance(dt);
     lockHitTimer += dt;
     tickAccum += dt;
     if (tickAccum > kTickSeconds) {

@@ -7,6 +7,7 @@
 #include "battle/Battlefield.h"
 #include "battle/BattleCodes.h"
 #include "battle/GameTypes.h"
+#include "battle/HitEffects.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/Layer.h"
@@ -222,7 +223,7 @@ public:
     PlayerBullet5* getPlayerBullet5() const { return playerBullet5; }
     EnemySpriteBase* getLockTarget() const { return lockTarget; }
     engine::Node* getBombBullet() const { return bombBullet; }
-    int getLastDropType() const { return lastDropType; }
+    int getLastDropType() const { return effects.getLastDropType(); }
     int getStageIndex() const { return stageIndex; }
     void setStageIndex(int index) { stageIndex = index; }
     int getDifficulty() const { return difficulty; }
@@ -240,7 +241,7 @@ public:
     /// Enemies destroyed in this battle.
     int getKills() const { return kills; }
     /// How many hit effects of `kind` (0..101) were shown in this battle.
-    int getHitEffectsShown(int kind) const { return kind >= 0 && kind <= hit::kLast ? hitEffectsShown[kind] : 0; }
+    int getHitEffectsShown(int kind) const { return effects.getShown(kind); }
     /// The enemy step's aiming slots still claimed.
     int getTargetsInUse() const;
     /// The first aiming slot's enemy, what the missiles and the lock-on beam go for, or null.
@@ -300,16 +301,6 @@ private:
     float bombRadiusSq() const;
     bool bombRunning() const;
 
-    // Hit effects (GameLayerEffects.cpp).
-    bool showHitEffect(const engine::Vec2& point, int kind);
-    static bool passRateLimit(float& timer);
-    engine::Sprite* effectSprite(const char* frame, const engine::Vec2& at, int animation, float showAfter = 0);
-    void burst(const char* file, const engine::Vec2& at, bool capped);
-    void flash(const engine::Vec2& at);
-    void lockOnSpark(const engine::Vec2& at);
-    void heroFlash(const engine::Vec2& at);
-    void scaledBlast(const char* frame, const engine::Vec2& at, int animation, float scale);
-
     // Rewards (GameLayerRewards.cpp).
     void collectPickups();
     void applyItem(int kind);
@@ -318,9 +309,9 @@ private:
     Hero* makeWing(int k);
 
     Battlefield field;
+    HitEffects effects{field, *this}; // the hit effects and item drops (HitEffects.cpp)
     std::unique_ptr<Plane> plane; // chosen with the hero
     float gameTime = 0;
-    int lastDropType = -1;
     engine::Node* resultPanel = nullptr;
     engine::Node* revivePanel = nullptr;
     PlayerBullet* playerBullet = nullptr;
@@ -340,9 +331,6 @@ private:
     bool scoreRecorded = false; // this battle's score is among the best ones
     bool formationPending = false;
     int waveLeft = 100;
-    float sparkTime = 0, puffTime = 0, flashTime = 0, beamSparkTime = 0;
-    // Since the plane's hit flash was last drawn (reduced flashing draws fewer; play is the same).
-    float drawnFlashTime = 0;
     float lockHitTimer = 0;
     Laser* lasers[5] = {nullptr, nullptr, nullptr, nullptr, nullptr}; // counted
     int revivesLeft = 3;
@@ -360,7 +348,6 @@ private:
     std::vector<Robot*> hittable;
     std::vector<int> tagsInFlight;
     std::vector<int> eligiblePorts; // the fire patterns the current release may buy
-    int hitEffectsShown[hit::kLast + 1] = {};
 
     StepListener stepListener;
 

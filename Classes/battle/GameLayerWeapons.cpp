@@ -135,7 +135,7 @@ void GameLayer::superAttackSweep()
         const Vec2& p = field.enemies[i]->getPosition();
         if (e && e->isAlive() && p.x > kFieldMinX && p.x < kFieldMaxX && p.y > kFieldMinY && p.y < kSweepMaxY) {
             // About half of the sparks pass their 0.05 s limit.
-            sparkTime = 0.05f + 0.02f * randomMinus1To1();
+            effects.setSparkTime(0.05f + 0.02f * randomMinus1To1());
             Vec2 at = p + Vec2(20 * randomMinus1To1(), 20 * randomMinus1To1());
             addHitEffect(at, hit::kSpark);
             e->beDamage(kSweepDamage, -1);
