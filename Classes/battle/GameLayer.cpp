@@ -1,6 +1,7 @@
 #include "battle/GameLayer.h"
 
 #include "battle/StageTables.h"
+#include "enemies/Robot.h"
 
 #include <cstdio>
 #include <vector>
@@ -313,13 +314,32 @@ void GameLayer::initRobots()
     field.bosses.reserve(6);
     hittable.reserve(150);
     tagsInFlight.reserve(16);
-    eligiblePorts.reserve(kPorts);
+    script.reserve();
 }
 
 void GameLayer::initRobotData(int level)
 {
-    // Past the last level the tuning stays where it is.
-    fillRobotData(level, robotData);
+    script.initRobotData(level);
+}
+
+void GameLayer::mapLogic(float dt)
+{
+    script.step(dt);
+}
+
+void GameLayer::spawnFormation(int kind)
+{
+    script.spawnFormation(kind);
+}
+
+Robot* GameLayer::spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns)
+{
+    return script.spawnTurretShip(enemyType, sizeType, budget, patterns);
+}
+
+void GameLayer::addBoss(Robot* ship)
+{
+    if (ship) field.bosses.pushBack(ship);
 }
 
 // --- frame step -----------------------------------------------------------------

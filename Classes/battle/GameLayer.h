@@ -8,6 +8,7 @@
 #include "battle/BattleCodes.h"
 #include "battle/GameTypes.h"
 #include "battle/HitEffects.h"
+#include "battle/LevelScript.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/Layer.h"
@@ -86,8 +87,8 @@ public:
     virtual void setEnemyLayer(engine::SpriteBatchNode* b) { field.enemyLayer = b; }
     virtual Hero* getHero() const { return field.hero; }
     virtual void setHero(Hero* h) { field.hero = h; }
-    virtual float getGameTime() const { return gameTime; }
-    virtual void setGameTime(float t) { gameTime = t; }
+    virtual float getGameTime() const { return script.getGameTime(); }
+    virtual void setGameTime(float t) { script.setGameTime(t); }
 
     // --- outcomes -------------------------------------------------------------
     /// The hero is lost and its 2 s are over: revive offer or defeat.
@@ -178,8 +179,8 @@ public:
     /// Puts a coin or item on the field (the enemy layer, over the ships) and into the pickup list.
     void addPickup(engine::Node* pickup);
     /// While held, the level script releases nothing (tools and tests that place their own enemies).
-    void holdLevelScript(bool hold) { scriptHeld = hold; }
-    bool isLevelScriptHeld() const { return scriptHeld; }
+    void holdLevelScript(bool hold) { script.hold(hold); }
+    bool isLevelScriptHeld() const { return script.isHeld(); }
     /// Sends a formation wave of `kind` (0..13), tuned for the current difficulty.
     void spawnFormation(int kind);
     /// Counts `ship` as a turret ship of the current release, as if the level script had made it: its
@@ -224,18 +225,18 @@ public:
     EnemySpriteBase* getLockTarget() const { return lockTarget; }
     engine::Node* getBombBullet() const { return bombBullet; }
     int getLastDropType() const { return effects.getLastDropType(); }
-    int getStageIndex() const { return stageIndex; }
-    void setStageIndex(int index) { stageIndex = index; }
-    int getDifficulty() const { return difficulty; }
-    int getFormationIndex() const { return formationIndex; }
-    int getBossBullType() const { return bossBullType; }
-    const float* getRobotData() const { return robotData; }
+    int getStageIndex() const { return script.getStageIndex(); }
+    void setStageIndex(int index) { script.setStageIndex(index); }
+    int getDifficulty() const { return script.getDifficulty(); }
+    int getFormationIndex() const { return script.getFormationIndex(); }
+    int getBossBullType() const { return script.getBossBullType(); }
+    const float* getRobotData() const { return script.getRobotData(); }
     /// The fire patterns the last release could buy, in table order.
-    const std::vector<int>& getEligiblePorts() const { return eligiblePorts; }
-    bool isFormationPending() const { return formationPending; }
-    void setFormationPending(bool on) { formationPending = on; }
-    int getWaveLeft() const { return waveLeft; }
-    void setWaveLeft(int left) { waveLeft = left; }
+    const std::vector<int>& getEligiblePorts() const { return script.getEligiblePorts(); }
+    bool isFormationPending() const { return script.isFormationPending(); }
+    void setFormationPending(bool on) { script.setFormationPending(on); }
+    int getWaveLeft() const { return script.getWaveLeft(); }
+    void setWaveLeft(int left) { script.setWaveLeft(left); }
     bool isRecordShown() const { return recordShown; }
     float getSlayTime() const { return slayTime; }
     /// Enemies destroyed in this battle.
@@ -270,16 +271,6 @@ private:
     void pauseList(engine::RefVector<engine::Node>& list, bool pause, bool removeGone, bool dropDead);
     void recordScore();
 
-    // The level script (GameLayerScript.cpp).
-    void formationBookkeeping();
-    void releaseNextRows();
-    void showWarning();
-    void findEligiblePorts(int budget, int sizeType);
-    void releaseShips(const StageRow& row, int count, int budget, bool holdFire);
-    BossRobot* makeBoss(int enemyType, int sizeType, int budget);
-    void buyPatterns(BossRobot* ship, int budget);
-    void respawnCheck(float dt);
-
     // Weapons and the super attack (GameLayerWeapons.cpp).
     void slayFire(float dt);
     void endSlay();
@@ -309,9 +300,9 @@ private:
     Hero* makeWing(int k);
 
     Battlefield field;
+    LevelScript script{field, *this}; // the level script (LevelScript.cpp)
     HitEffects effects{field, *this}; // the hit effects and item drops (HitEffects.cpp)
     std::unique_ptr<Plane> plane; // chosen with the hero
-    float gameTime = 0;
     engine::Node* resultPanel = nullptr;
     engine::Node* revivePanel = nullptr;
     PlayerBullet* playerBullet = nullptr;
@@ -324,13 +315,8 @@ private:
     engine::Node* bombBullet = nullptr; // the flying screen bomb (counted)
     EnemySpriteBase* lockTarget = nullptr; // held by the lock-on beam (counted)
     float slayTime = 0;
-    int stageIndex = 0, difficulty = 0, bossBullType = 0;
-    int formationIndex = 0;
-    float robotData[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     bool recordShown = false;
     bool scoreRecorded = false; // this battle's score is among the best ones
-    bool formationPending = false;
-    int waveLeft = 100;
     float lockHitTimer = 0;
     Laser* lasers[5] = {nullptr, nullptr, nullptr, nullptr, nullptr}; // counted
     int revivesLeft = 3;
@@ -343,11 +329,9 @@ private:
     engine::RefVector<engine::Node> bsSprites;
     bool bsSpritesMade = false;
     int kills = 0;
-    bool scriptHeld = false;
     // Scratch lists of the tick's hit tests, kept to spare the allocations.
     std::vector<Robot*> hittable;
     std::vector<int> tagsInFlight;
-    std::vector<int> eligiblePorts; // the fire patterns the current release may buy
 
     StepListener stepListener;
 

@@ -59,7 +59,7 @@ void GameLayer::gameOver()
 {
     if (gameStatus == kGameOver) return;
     gameStatus = kGameOver;
-    gameTime = 0;
+    script.setGameTime(0);
     SoundManger::shareManger()->playSound(sound::kHeroLost, false);
     if (revivesLeft <= 0) {
         gameFail();

@@ -104,6 +104,14 @@ void GameLayer::collectPickups()
     if (field.hud) field.hud->updateMenoy(user->money);
 }
 
+void GameLayer::raisePowerTo(int level)
+{
+    for (int next = field.powerLevel + 1; next <= level && next <= kMaxPower; ++next) {
+        field.powerLevel = next;
+        if (plane) plane->powerRaised(*this, field.powerLevel);
+    }
+}
+
 void GameLayer::gameSlay(int kind)
 {
     if (kind == 0) startSlay();

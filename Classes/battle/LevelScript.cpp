@@ -1,13 +1,10 @@
-// The level script of the battle layer: releases of turret ships from the
-// stage table with their bought fire patterns, the formation wave after
-// each release, the warning banners, difficulty steps and scenery changes,
-// the formation bonus, the endless last row and the respawn run.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "battle/LevelScript.h"
+
 #include "battle/GameLayer.h"
-#include "player/Plane.h"
 #include "battle/StageTables.h"
 #include "battle/WaningLayer.h"
 #include "effects/SoundManger.h"
@@ -22,7 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kMaxPower = 7;
 constexpr int kShipZ = 10000;
 constexpr int kLastFormation = 13;
 constexpr int kLastBossBullType = 22;
@@ -40,9 +36,9 @@ const StageRow& row(int index) { return bossForamt[index]; }
 
 } // namespace
 
-void GameLayer::mapLogic(float dt)
+void LevelScript::step(float dt)
 {
-    if (scriptHeld) return;
+    if (held) return;
     formationBookkeeping();
     if (field.tileMap && field.tileMap->isChangeSceneIng()) return;
     if (!field.bosses.empty()) {
@@ -53,7 +49,7 @@ void GameLayer::mapLogic(float dt)
     releaseNextRows();
 }
 
-void GameLayer::formationBookkeeping()
+void LevelScript::formationBookkeeping()
 {
     if (formationPending && field.enemies.empty()) {
         formationPending = false;
@@ -74,7 +70,7 @@ void GameLayer::formationBookkeeping()
     }
 }
 
-void GameLayer::releaseNextRows()
+void LevelScript::releaseNextRows()
 {
     formationPending = true;
     if (stageIndex > 0 && groupKind(row(stageIndex - 1).groupKind).warning) {
@@ -96,44 +92,44 @@ void GameLayer::releaseNextRows()
         bossBullType = bossBullType >= kLastBossBullType ? 0 : bossBullType + 1;
         if (groupKind(row(stageIndex).groupKind).startsRelease) break;
     }
-    ++ROBOT_ID; // every ship of one release shares one tag
+    ++GameLayer::ROBOT_ID; // every ship of one release shares one tag
 }
 
-void GameLayer::showWarning()
+void LevelScript::showWarning()
 {
-    if (WaningLayer* banner = WaningLayer::create()) addChild(banner, 1);
+    if (WaningLayer* banner = WaningLayer::create()) battle.addChild(banner, 1);
     if (field.tileMap) field.tileMap->updateSpeed(kWarningSpeed);
     SoundManger::shareManger()->playSound(sound::kWarning, false);
 }
 
-void GameLayer::findEligiblePorts(int budget, int sizeType)
+void LevelScript::findEligiblePorts(int budget, int sizeType)
 {
     eligiblePorts.clear();
     for (int p = 0; p < kPorts; ++p)
         if (portDT[p].cost <= static_cast<float>(budget) && portFits(portDT[p], sizeType)) eligiblePorts.push_back(p);
 }
 
-void GameLayer::releaseShips(const StageRow& r, int count, int budget, bool holdFire)
+void LevelScript::releaseShips(const StageRow& r, int count, int budget, bool holdFire)
 {
     for (int i = 0; i < count; ++i) {
         BossRobot* ship = makeBoss(r.enemyType, r.sizeType, budget);
         if (!ship) continue;
         if (holdFire) ship->setDelayTimeo(kHoldFireSeconds);
         buyPatterns(ship, budget);
-        addEnemy(ship, kShipZ);
+        battle.addEnemy(ship, kShipZ);
     }
 }
 
-BossRobot* GameLayer::makeBoss(int enemyType, int sizeType, int budget)
+BossRobot* LevelScript::makeBoss(int enemyType, int sizeType, int budget)
 {
     if (sizeType < 1 || sizeType > 3) return nullptr;
     char frame[32];
     std::snprintf(frame, sizeof frame, "e%dt%dp0.png", enemyType, sizeType);
-    BossRobot* ship = BossRobot::createRobot(frame, this, 0, bossBullType, enemyType, sizeType);
+    BossRobot* ship = BossRobot::createRobot(frame, &battle, 0, bossBullType, enemyType, sizeType);
     if (!ship) return nullptr;
     ship->setDefit(budget); // the ship's pattern budget is also its kill score
     field.bosses.pushBack(ship);
-    ship->setNewTag(ROBOT_ID);
+    ship->setNewTag(GameLayer::ROBOT_ID);
     ship->setLift(robotData[2 * sizeType]);
     ship->setEnemyDemage(robotData[2 * sizeType + 1]);
     float x = randomMinus1To1() * kReleaseSpreadX + kReleaseCentreX;
@@ -144,7 +140,7 @@ BossRobot* GameLayer::makeBoss(int enemyType, int sizeType, int budget)
 
 // Random ports until the budget is spent; when the drawn port does not fit,
 // one that fills the rest exactly, else the dearest that still fits below it.
-void GameLayer::buyPatterns(BossRobot* ship, int budget)
+void LevelScript::buyPatterns(BossRobot* ship, int budget)
 {
     const std::size_t n = eligiblePorts.size();
     if (n == 0) return;
@@ -179,7 +175,7 @@ void GameLayer::buyPatterns(BossRobot* ship, int budget)
 
 // While a lone big ship holds out after a respawn row, the run of respawn
 // rows that ended the last release comes again.
-void GameLayer::respawnCheck(float dt)
+void LevelScript::respawnCheck(float dt)
 {
     gameTime += dt;
     if (gameTime <= kRespawnCheckSeconds) return;
@@ -196,26 +192,13 @@ void GameLayer::respawnCheck(float dt)
 
 // --- testing aids -----------------------------------------------------------------
 
-void GameLayer::spawnFormation(int kind)
+void LevelScript::spawnFormation(int kind)
 {
     int look = std::min(7, static_cast<int>(randomFraction() * 7 + 1));
-    Formation::createFormation(kind, look, robotData[0], kFormationSpeed, this, robotData[1]);
+    Formation::createFormation(kind, look, robotData[0], kFormationSpeed, &battle, robotData[1]);
 }
 
-void GameLayer::addBoss(Robot* ship)
-{
-    if (ship) field.bosses.pushBack(ship);
-}
-
-void GameLayer::raisePowerTo(int level)
-{
-    for (int next = field.powerLevel + 1; next <= level && next <= kMaxPower; ++next) {
-        field.powerLevel = next;
-        if (plane) plane->powerRaised(*this, field.powerLevel);
-    }
-}
-
-Robot* GameLayer::spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns)
+Robot* LevelScript::spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns)
 {
     BossRobot* ship = makeBoss(enemyType, sizeType, budget);
     if (!ship) return nullptr;
@@ -225,6 +208,17 @@ Robot* GameLayer::spawnTurretShip(int enemyType, int sizeType, int budget, const
         findEligiblePorts(budget, sizeType);
         buyPatterns(ship, budget);
     }
-    addEnemy(ship, kShipZ);
+    battle.addEnemy(ship, kShipZ);
     return ship;
+}
+
+void LevelScript::reserve()
+{
+    eligiblePorts.reserve(kPorts);
+}
+
+void LevelScript::initRobotData(int level)
+{
+    // Past the last level the tuning stays where it is.
+    fillRobotData(level, robotData);
 }
