@@ -302,6 +302,15 @@ void GameLayer::slayLogic(const Vec2& point, int)
     effects.slayLogic(point);
 }
 
+// --- outcomes (Outcomes.cpp) ---------------------------------------------------------
+
+void GameLayer::gameFinish() { outcomes.gameFinish(); }
+void GameLayer::gameOver() { outcomes.gameOver(); }
+void GameLayer::gameRelive() { outcomes.gameRelive(); }
+void GameLayer::gameFail() { outcomes.gameFail(); }
+void GameLayer::butnRateCallBack(Node* widget) { outcomes.butnRateCallBack(widget); }
+void GameLayer::comeToMenu() { outcomes.comeToMenu(); }
+
 void GameLayer::initRobots()
 {
     initRobotData(0);
@@ -363,16 +372,11 @@ void GameLayer::update(float dt)
         worldStep(dt);
         break;
     case kGameDying:
-        stateTimer += dt;
-        if (stateTimer > kDyingSeconds) {
-            stateTimer = 0;
-            gameOver();
-        } else {
-            worldStep(dt); // bullets, enemies and effects fly on around the wreck
-        }
+        // Bullets, enemies and effects fly on around the wreck until its 2 s are over.
+        if (!outcomes.dyingOver(dt)) worldStep(dt);
         break;
     case kGameRevive:
-        reviveStep(dt);
+        outcomes.reviveStep(dt);
         break;
     default:
         break; // frozen; the HUD and sound still ran above
@@ -402,19 +406,6 @@ void GameLayer::worldStep(float dt)
     heroBulletUpdate(dt);
     step("menoyLogic");
     menoyLogic();
-}
-
-void GameLayer::reviveStep(float dt)
-{
-    if (!countdownHeld) stateTimer += dt;
-    if (stateTimer <= kReviveStepSeconds) return;
-    stateTimer = 0;
-    reviveCountdown -= 1;
-    if (reviveCountdown < 0) {
-        gameFail();
-        return;
-    }
-    showReviveCount();
 }
 
 void GameLayer::otherLogic()
@@ -466,15 +457,15 @@ void GameLayer::simpleDPadTouch(int command)
         break;
     case hudCommand::kQuit:
         // A second tap on the way out (before the screen switches) leaves no second score.
-        if (scoreRecorded) break;
-        recordScore();
-        comeToMenu();
+        if (outcomes.isScoreRecorded()) break;
+        outcomes.recordScore();
+        outcomes.comeToMenu();
         break;
     case hudCommand::kHoldCountdown:
-        countdownHeld = true;
+        outcomes.holdCountdown(true);
         break;
     case hudCommand::kReleaseCountdown:
-        countdownHeld = false;
+        outcomes.holdCountdown(false);
         break;
     case hudCommand::kFreeze:
         pauseSprite(true);

@@ -9,6 +9,7 @@
 #include "battle/GameTypes.h"
 #include "battle/HitEffects.h"
 #include "battle/LevelScript.h"
+#include "battle/Outcomes.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/Layer.h"
@@ -194,15 +195,15 @@ public:
     Robot* spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns = nullptr);
     int getScore() const { return field.score; }
     void setScore(int s) { field.score = s; }
-    int getRevivesLeft() const { return revivesLeft; }
-    int getReviveCountdown() const { return reviveCountdown; }
+    int getRevivesLeft() const { return outcomes.getRevivesLeft(); }
+    int getReviveCountdown() const { return outcomes.getReviveCountdown(); }
     /// The result panel once a battle is lost (a child of the HUD, not owned here), or null.
-    engine::Node* getResultPanel() const { return resultPanel; }
+    engine::Node* getResultPanel() const { return outcomes.getResultPanel(); }
     /// The revive panel while it is open (a child of the HUD, not owned here), or null.
-    engine::Node* getRevivePanel() const { return revivePanel; }
-    void setRevivePanel(engine::Node* panel) { revivePanel = panel; }
-    float getStateTimer() const { return stateTimer; }
-    bool isCountdownHeld() const { return countdownHeld; }
+    engine::Node* getRevivePanel() const { return outcomes.getRevivePanel(); }
+    void setRevivePanel(engine::Node* panel) { outcomes.setRevivePanel(panel); }
+    float getStateTimer() const { return outcomes.getStateTimer(); }
+    bool isCountdownHeld() const { return outcomes.isCountdownHeld(); }
     /// 1 on frames where collision tests run, else 0.
     float getTickFlag() const { return tickFlag; }
     float getBsTime() const { return bsTime; }
@@ -260,16 +261,10 @@ protected:
 
 private:
     void worldStep(float dt);
-    void reviveStep(float dt);
-    void showReviveCount();
-    void showRevivePanel();
-    void showResultPanel();
-    void dropSceneryTextures(int map);
     void step(const char* name);
     void buySuperAttack();
     void showAura();
     void pauseList(engine::RefVector<engine::Node>& list, bool pause, bool removeGone, bool dropDead);
-    void recordScore();
 
     // Weapons and the super attack (GameLayerWeapons.cpp).
     void slayFire(float dt);
@@ -302,9 +297,8 @@ private:
     Battlefield field;
     LevelScript script{field, *this}; // the level script (LevelScript.cpp)
     HitEffects effects{field, *this}; // the hit effects and item drops (HitEffects.cpp)
+    Outcomes outcomes{field, *this}; // how the battle ends (Outcomes.cpp)
     std::unique_ptr<Plane> plane; // chosen with the hero
-    engine::Node* resultPanel = nullptr;
-    engine::Node* revivePanel = nullptr;
     PlayerBullet* playerBullet = nullptr;
     PlayerBullet1* playerBullet1 = nullptr;
     PlayerBullet3* playerBullet3 = nullptr;
@@ -316,13 +310,8 @@ private:
     EnemySpriteBase* lockTarget = nullptr; // held by the lock-on beam (counted)
     float slayTime = 0;
     bool recordShown = false;
-    bool scoreRecorded = false; // this battle's score is among the best ones
     float lockHitTimer = 0;
     Laser* lasers[5] = {nullptr, nullptr, nullptr, nullptr, nullptr}; // counted
-    int revivesLeft = 3;
-    int reviveCountdown = 0;
-    float stateTimer = 0;
-    bool countdownHeld = false;
     float tickAccum = 0;
     float tickFlag = 0;
     float bsTime = 0, bsStepTime = 0;
