@@ -311,6 +311,15 @@ void GameLayer::gameFail() { outcomes.gameFail(); }
 void GameLayer::butnRateCallBack(Node* widget) { outcomes.butnRateCallBack(widget); }
 void GameLayer::comeToMenu() { outcomes.comeToMenu(); }
 
+// --- combat (Combat.cpp) -----------------------------------------------------------
+
+void GameLayer::enemyUpdate(float dt) { combat.enemyUpdate(dt); }
+void GameLayer::leaestUpdate() { combat.leaestUpdate(); }
+void GameLayer::enemyBulletUpdate(float dt) { combat.enemyBulletUpdate(dt); }
+void GameLayer::heroBulletUpdate(float dt) { combat.heroBulletUpdate(dt); }
+bool GameLayer::laserLogic(int i, Robot* enemy) { return combat.laserLogic(i, enemy); }
+void GameLayer::addKillScore(Robot* e) { combat.addKillScore(e); }
+
 void GameLayer::initRobots()
 {
     initRobotData(0);
@@ -321,8 +330,7 @@ void GameLayer::initRobots()
     field.targets.reserve(6);
     for (int i = 0; i < 6; ++i) field.targets.pushBack(ActObj::create());
     field.bosses.reserve(6);
-    hittable.reserve(150);
-    tagsInFlight.reserve(16);
+    combat.reserve();
     script.reserve();
 }
 

@@ -6,6 +6,7 @@
 #include "battle/ActObj.h"
 #include "battle/Battlefield.h"
 #include "battle/BattleCodes.h"
+#include "battle/Combat.h"
 #include "battle/GameTypes.h"
 #include "battle/HitEffects.h"
 #include "battle/LevelScript.h"
@@ -241,11 +242,11 @@ public:
     bool isRecordShown() const { return recordShown; }
     float getSlayTime() const { return slayTime; }
     /// Enemies destroyed in this battle.
-    int getKills() const { return kills; }
+    int getKills() const { return combat.getKills(); }
     /// How many hit effects of `kind` (0..101) were shown in this battle.
     int getHitEffectsShown(int kind) const { return effects.getShown(kind); }
     /// The enemy step's aiming slots still claimed.
-    int getTargetsInUse() const;
+    int getTargetsInUse() const { return combat.getTargetsInUse(); }
     /// The first aiming slot's enemy, what the missiles and the lock-on beam go for, or null.
     EnemySpriteBase* firstTarget() const;
 
@@ -274,19 +275,6 @@ private:
     void superAttackSweep();
     void addSpeedLine();
 
-    // Combat resolution (GameLayerCombat.cpp).
-    void bombOnEnemy(Robot* e, float radiusSq);
-    bool bodyContact(Robot* e);
-    void offerTargets(Robot* e);
-    bool enemyBulletStep(std::size_t i, float dt, float radiusSq);
-    Robot* shooterOf(const engine::Node* bullet) const;
-    void updateFirePermission();
-    void heroBulletStep(engine::Node* b);
-    void collectHittable();
-    void heroHurt(const engine::Vec2& effectAt);
-    float bombRadiusSq() const;
-    bool bombRunning() const;
-
     // Rewards (GameLayerRewards.cpp).
     void collectPickups();
     void applyItem(int kind);
@@ -298,6 +286,7 @@ private:
     LevelScript script{field, *this}; // the level script (LevelScript.cpp)
     HitEffects effects{field, *this}; // the hit effects and item drops (HitEffects.cpp)
     Outcomes outcomes{field, *this}; // how the battle ends (Outcomes.cpp)
+    Combat combat{field, *this}; // who hits whom (Combat.cpp)
     std::unique_ptr<Plane> plane; // chosen with the hero
     PlayerBullet* playerBullet = nullptr;
     PlayerBullet1* playerBullet1 = nullptr;
@@ -317,10 +306,6 @@ private:
     float bsTime = 0, bsStepTime = 0;
     engine::RefVector<engine::Node> bsSprites;
     bool bsSpritesMade = false;
-    int kills = 0;
-    // Scratch lists of the tick's hit tests, kept to spare the allocations.
-    std::vector<Robot*> hittable;
-    std::vector<int> tagsInFlight;
 
     StepListener stepListener;
 
