@@ -1,5 +1,6 @@
 #include "battle/GameLayer.h"
 
+#include "battle/FrameAnimations.h"
 #include "battle/StageTables.h"
 #include "enemies/Robot.h"
 
@@ -63,40 +64,6 @@ SpriteBatchNode* makeBatch(const char* file, unsigned capacity)
     return SpriteBatchNode::createWithTexture(Texture2D::createWithPixels(1, 1, clear), capacity);
 }
 
-// An animation of the frames pattern(plane, n) for each n, `delay` seconds a frame.
-Animation* framesAnimation(const char* pattern, int plane, const std::vector<int>& numbers, float delay)
-{
-    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
-    std::vector<SpriteFrame*> frames;
-    frames.reserve(numbers.size());
-    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(format(pattern, plane, n)));
-    return Animation::createWithSpriteFrames(frames, delay);
-}
-
-// An animation of the frames pattern(n) for each n.
-Animation* numberedAnimation(const char* pattern, const std::vector<int>& numbers, float delay)
-{
-    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
-    std::vector<SpriteFrame*> frames;
-    frames.reserve(numbers.size());
-    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(format(pattern, n)));
-    return Animation::createWithSpriteFrames(frames, delay);
-}
-
-std::vector<int> countUp(int from, int to)
-{
-    std::vector<int> v;
-    for (int n = from; n <= to; ++n) v.push_back(n);
-    return v;
-}
-
-std::vector<int> countDown(int from, int to)
-{
-    std::vector<int> v;
-    for (int n = from; n >= to; --n) v.push_back(n);
-    return v;
-}
-
 bool isGone(Node* n) { return !n->isRunning(); }
 
 bool isDead(Node* n)
@@ -133,17 +100,7 @@ bool GameLayer::init()
 GameLayer::~GameLayer()
 {
     if (_gameLayer == this) _gameLayer = nullptr;
-    safeRelease(bombBullet);
-    safeRelease(lockTarget);
-    for (Laser*& laser : lasers) {
-        safeRelease(laser);
-        laser = nullptr;
-    }
-    safeRelease(playerBullet);
-    safeRelease(playerBullet1);
-    safeRelease(playerBullet3);
-    safeRelease(playerBullet4);
-    safeRelease(playerBullet5);
+    weapons.release();
     // The next battle reads its particle files afresh.
     ParticleManger::purgeManger();
 }
@@ -193,8 +150,7 @@ void GameLayer::initHero()
     if (field.hero) {
         field.hero->removeFromParent();
         field.hero = nullptr;
-        bsFrontSprite = nullptr; // they went with the old hero
-        bsBackSprite = nullptr;
+        weapons.forgetAura();
     }
     plane = Plane::make(playerIndex);
     if (plane) field.hero = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", plane->artIndex()), true);
@@ -222,22 +178,7 @@ void GameLayer::initHero()
     field.hero->setTag(kHeroTag);
     field.playerLayer->addChild(field.hero, 1000);
 
-    if (!playerBullet) {
-        playerBullet = PlayerBullet::create();
-        playerBullet->setType(0);
-    }
-    if (!playerBullet5) playerBullet5 = PlayerBullet5::create();
-    if (!playerBullet1) playerBullet1 = PlayerBullet1::create();
-    if (!playerBullet3) playerBullet3 = PlayerBullet3::create(field.playerLayer);
-    if (!playerBullet4) {
-        playerBullet4 = PlayerBullet4::create();
-        playerBullet4->setType(1);
-    }
-    playerBullet->setDelegate(this);
-    playerBullet1->setDelegate(this);
-    playerBullet3->setDelegate(this);
-    playerBullet4->setDelegate(this);
-    playerBullet5->setLayer(field.bulletLayer);
+    weapons.arm();
 
     field.hero->setActionState(kActionNormal);
     field.powerLevel = 0;
@@ -254,17 +195,7 @@ void GameLayer::initWingPlane()
     field.hero->setSlayList(&field.attachPlanes);
 }
 
-void GameLayer::initLasers()
-{
-    for (Laser*& laser : lasers) {
-        if (!laser) {
-            laser = Laser::create();
-            laser->retain(); // kept even when a lost battle clears the player layer
-            field.playerLayer->addChild(laser, -100);
-        }
-        laser->setVisible(false);
-    }
-}
+void GameLayer::initLasers() { weapons.initLasers(); }
 
 void GameLayer::addHeroAnimation(Hero* h)
 {
@@ -310,6 +241,12 @@ void GameLayer::gameRelive() { outcomes.gameRelive(); }
 void GameLayer::gameFail() { outcomes.gameFail(); }
 void GameLayer::butnRateCallBack(Node* widget) { outcomes.butnRateCallBack(widget); }
 void GameLayer::comeToMenu() { outcomes.comeToMenu(); }
+
+// --- weapons (Weapons.cpp) ---------------------------------------------------------
+
+void GameLayer::heroUpdate(float dt) { weapons.heroUpdate(dt); }
+void GameLayer::setLockTarget(EnemySpriteBase* target) { weapons.setLockTarget(target); }
+EnemySpriteBase* GameLayer::firstTarget() const { return weapons.firstTarget(); }
 
 // --- combat (Combat.cpp) -----------------------------------------------------------
 
@@ -365,7 +302,7 @@ void GameLayer::update(float dt)
 {
     if (field.hud) field.hud->update(dt);
     effects.advance(dt);
-    lockHitTimer += dt;
+    weapons.advance(dt);
     tickAccum += dt;
     if (tickAccum > kTickSeconds) {
         tickFlag = 1.0f;
@@ -418,10 +355,7 @@ void GameLayer::worldStep(float dt)
 
 void GameLayer::otherLogic()
 {
-    if (bombBullet && !bombBullet->isRunning()) {
-        bombBullet->release();
-        bombBullet = nullptr;
-    }
+    weapons.dropLandedBomb();
     for (std::size_t i = 0; i < field.bosses.size();) {
         if (isGone(field.bosses[i])) field.bosses.swapRemove(i);
         else ++i;
@@ -479,65 +413,13 @@ void GameLayer::simpleDPadTouch(int command)
         pauseSprite(true);
         break;
     case hudCommand::kBuySuperAttack:
-        buySuperAttack();
+        weapons.buySuperAttack();
         break;
     case hudCommand::kRecordNotice:
         gameSlay(item::kRecordNotice);
         break;
     default:
         break;
-    }
-}
-
-// --- super attack -------------------------------------------------------------------
-
-void GameLayer::buySuperAttack()
-{
-    UserInfo* user = UserInfo::shareUserInfo();
-    if (user->money < kSuperAttackPrice) {
-        if (field.hud) field.hud->showBuybsSure();
-        return;
-    }
-    user->money -= kSuperAttackPrice;
-    user->saveUserInfo();
-    if (field.hud) {
-        field.hud->updateMenoy(user->money);
-        field.hud->unShowBuybsSure();
-    }
-    if (!field.hero) return;
-    field.hero->setActionState(kActionBs);
-    field.hero->setInvulnerable(true);
-    field.hero->setIsMiddle(true);
-    field.hero->runAction(EaseBackIn::create(MoveTo::create(1, Vec2(240, 500))));
-    showAura();
-    if (!bsSpritesMade) {
-        bsSprites.reserve(50);
-        bsSpritesMade = true;
-    }
-    if (field.tileMap) field.tileMap->updateSpeed(900); // the background races
-    bsTime = 0;
-}
-
-void GameLayer::showAura()
-{
-    struct Aura {
-        Sprite*& sprite;
-        const char* first;
-        const char* pattern;
-        int z;
-    };
-    Aura auras[2] = {{bsFrontSprite, "bs_1_1.png", "bs_1_%d.png", 100}, {bsBackSprite, "bs_1.png", "bs_%d.png", -100}};
-    for (Aura& a : auras) {
-        if (a.sprite) {
-            a.sprite->setVisible(true);
-            continue;
-        }
-        a.sprite = Sprite::createWithSpriteFrameName(a.first);
-        if (!a.sprite) continue;
-        a.sprite->runAction(RepeatForever::create(Animate::create(numberedAnimation(a.pattern, countUp(1, 7), 0.1f))));
-        a.sprite->setAnchorPoint(Vec2(0.5f, 1.0f));
-        a.sprite->setPosition(40, 170);
-        field.hero->addChild(a.sprite, a.z);
     }
 }
 
@@ -579,8 +461,7 @@ void GameLayer::clearData()
     field.enemyLayer->removeAllChildren();
     field.bulletLayer->removeAllChildren();
     field.effectLayer->removeAllChildren();
-    safeRelease(lockTarget);
-    lockTarget = nullptr;
+    weapons.setLockTarget(nullptr);
     // The hero and its shadow share the hero's tag and stay.
     for (Layer* layer : {field.playerLayer, field.downLayer}) {
         std::vector<Node*> leaving;

@@ -11,6 +11,7 @@
 #include "battle/HitEffects.h"
 #include "battle/LevelScript.h"
 #include "battle/Outcomes.h"
+#include "battle/Weapons.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/Layer.h"
@@ -162,8 +163,10 @@ public:
     /// Holds `target` (counted) for the lock-on beam; null lets it go.
     void setLockTarget(EnemySpriteBase* target);
     /// Time since the lock-on beam last did damage (the frame step advances it).
-    float getLockHitTimer() const { return lockHitTimer; }
-    void setLockHitTimer(float t) { lockHitTimer = t; }
+    float getLockHitTimer() const { return weapons.getLockHitTimer(); }
+    void setLockHitTimer(float t) { weapons.setLockHitTimer(t); }
+    /// Sets the spark effect's rate limiter part way (the super attack's sweep lets about half through).
+    void setSparkTime(float t) { effects.setSparkTime(t); }
     /// Score and HUD for an enemy this battle's weapons destroyed.
     void addKillScore(Robot* e);
     /// Gives the hero its first wing plane (plane 2).
@@ -207,7 +210,7 @@ public:
     bool isCountdownHeld() const { return outcomes.isCountdownHeld(); }
     /// 1 on frames where collision tests run, else 0.
     float getTickFlag() const { return tickFlag; }
-    float getBsTime() const { return bsTime; }
+    float getBsTime() const { return weapons.getBsTime(); }
     const engine::RefVector<engine::Node>& getEnemies() const { return field.enemies; }
     const engine::RefVector<engine::Node>& getHeroBullets() const { return field.heroBullets; }
     const engine::RefVector<engine::Node>& getEnemyBullets() const { return field.enemyBullets; }
@@ -216,16 +219,16 @@ public:
     const engine::RefVector<engine::Node>& getAttachPlanes() const { return field.attachPlanes; }
     const engine::RefVector<ActObj>& getTargets() const { return field.targets; }
     /// Beam i (0..4) of plane 2, or null.
-    Laser* getLaser(int i) const { return i >= 0 && i < 5 ? lasers[i] : nullptr; }
-    engine::Sprite* getBsFrontSprite() const { return bsFrontSprite; }
-    engine::Sprite* getBsBackSprite() const { return bsBackSprite; }
-    PlayerBullet* getPlayerBullet() const { return playerBullet; }
-    PlayerBullet1* getPlayerBullet1() const { return playerBullet1; }
-    PlayerBullet3* getPlayerBullet3() const { return playerBullet3; }
-    PlayerBullet4* getPlayerBullet4() const { return playerBullet4; }
-    PlayerBullet5* getPlayerBullet5() const { return playerBullet5; }
-    EnemySpriteBase* getLockTarget() const { return lockTarget; }
-    engine::Node* getBombBullet() const { return bombBullet; }
+    Laser* getLaser(int i) const { return weapons.getLaser(i); }
+    engine::Sprite* getBsFrontSprite() const { return weapons.getBsFrontSprite(); }
+    engine::Sprite* getBsBackSprite() const { return weapons.getBsBackSprite(); }
+    PlayerBullet* getPlayerBullet() const { return weapons.getPlayerBullet(); }
+    PlayerBullet1* getPlayerBullet1() const { return weapons.getPlayerBullet1(); }
+    PlayerBullet3* getPlayerBullet3() const { return weapons.getPlayerBullet3(); }
+    PlayerBullet4* getPlayerBullet4() const { return weapons.getPlayerBullet4(); }
+    PlayerBullet5* getPlayerBullet5() const { return weapons.getPlayerBullet5(); }
+    EnemySpriteBase* getLockTarget() const { return weapons.getLockTarget(); }
+    engine::Node* getBombBullet() const { return weapons.getBombBullet(); }
     int getLastDropType() const { return effects.getLastDropType(); }
     int getStageIndex() const { return script.getStageIndex(); }
     void setStageIndex(int index) { script.setStageIndex(index); }
@@ -240,7 +243,7 @@ public:
     int getWaveLeft() const { return script.getWaveLeft(); }
     void setWaveLeft(int left) { script.setWaveLeft(left); }
     bool isRecordShown() const { return recordShown; }
-    float getSlayTime() const { return slayTime; }
+    float getSlayTime() const { return weapons.getSlayTime(); }
     /// Enemies destroyed in this battle.
     int getKills() const { return combat.getKills(); }
     /// How many hit effects of `kind` (0..101) were shown in this battle.
@@ -263,17 +266,7 @@ protected:
 private:
     void worldStep(float dt);
     void step(const char* name);
-    void buySuperAttack();
-    void showAura();
     void pauseList(engine::RefVector<engine::Node>& list, bool pause, bool removeGone, bool dropDead);
-
-    // Weapons and the super attack (GameLayerWeapons.cpp).
-    void slayFire(float dt);
-    void endSlay();
-    void superAttackStep(float dt);
-    void endSuperAttack();
-    void superAttackSweep();
-    void addSpeedLine();
 
     // Rewards (GameLayerRewards.cpp).
     void collectPickups();
@@ -287,25 +280,11 @@ private:
     HitEffects effects{field, *this}; // the hit effects and item drops (HitEffects.cpp)
     Outcomes outcomes{field, *this}; // how the battle ends (Outcomes.cpp)
     Combat combat{field, *this}; // who hits whom (Combat.cpp)
+    Weapons weapons{field, *this}; // what the hero fires with (Weapons.cpp)
     std::unique_ptr<Plane> plane; // chosen with the hero
-    PlayerBullet* playerBullet = nullptr;
-    PlayerBullet1* playerBullet1 = nullptr;
-    PlayerBullet3* playerBullet3 = nullptr;
-    PlayerBullet4* playerBullet4 = nullptr;
-    PlayerBullet5* playerBullet5 = nullptr;
-    engine::Sprite* bsFrontSprite = nullptr;
-    engine::Sprite* bsBackSprite = nullptr;
-    engine::Node* bombBullet = nullptr; // the flying screen bomb (counted)
-    EnemySpriteBase* lockTarget = nullptr; // held by the lock-on beam (counted)
-    float slayTime = 0;
     bool recordShown = false;
-    float lockHitTimer = 0;
-    Laser* lasers[5] = {nullptr, nullptr, nullptr, nullptr, nullptr}; // counted
     float tickAccum = 0;
     float tickFlag = 0;
-    float bsTime = 0, bsStepTime = 0;
-    engine::RefVector<engine::Node> bsSprites;
-    bool bsSpritesMade = false;
 
     StepListener stepListener;
 

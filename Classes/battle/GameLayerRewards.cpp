@@ -28,7 +28,6 @@ constexpr float kPickupRadiusSq = 50 * 50;
 constexpr int kMaxPower = 7;
 constexpr int kTopPowerBonus = 10;
 constexpr int kComboBonus = 50;
-constexpr float kSlayBombRise = 50;
 constexpr float kTurnSeconds = 0.1f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kWingScale = 0.5f;
@@ -166,23 +165,7 @@ void GameLayer::showPickupNotice(int kind)
 
 // --- the slay attack ----------------------------------------------------------------
 
-void GameLayer::startSlay()
-{
-    if (!field.hero) return;
-    // Only from plain flight: a slay taking over the super attack would leave
-    // the plane held in the middle for good, the attack never ending.
-    if (field.hero->getActionState() != kActionNormal || field.hero->isInvulnerable() || playerBullet->getType() == 2 ||
-        !field.hero->isAlive())
-        return;
-    if (!field.hud || !field.hud->energyConsumption()) return;
-    Bull7* bomb = Bull7::create(this, field.hero->getPosition() + Vec2(0, kSlayBombRise));
-    assignRetained(bombBullet, static_cast<Node*>(bomb));
-    if (bomb) field.playerLayer->addChild(bomb, 1000);
-    field.hero->setActionState(kActionSlay);
-    field.hero->toDeform();
-    if (plane) plane->startSlay(*this);
-    slayTime = 0;
-}
+void GameLayer::startSlay() { weapons.startSlay(); }
 
 // --- wing planes -----------------------------------------------------------------------
 
@@ -217,7 +200,7 @@ void GameLayer::createAttach(int index, int mode)
         return;
     }
     if (k > 3) return;
-    Laser* laser = lasers[k];
+    Laser* laser = weapons.getLaser(k);
     if (k == 0) {
         Hero* wing = wingAt(0);
         if (mode == 0) return;
