@@ -186,14 +186,7 @@ void GameLayer::initHero()
     plane->equip(*this);
 }
 
-void GameLayer::initWingPlane()
-{
-    Hero* wing = makeWing(0);
-    if (!wing) return;
-    field.attachPlanes.clear();
-    field.attachPlanes.pushBack(wing);
-    field.hero->setSlayList(&field.attachPlanes);
-}
+void GameLayer::initWingPlane() { rewards.initWingPlane(); }
 
 void GameLayer::initLasers() { weapons.initLasers(); }
 
@@ -241,6 +234,19 @@ void GameLayer::gameRelive() { outcomes.gameRelive(); }
 void GameLayer::gameFail() { outcomes.gameFail(); }
 void GameLayer::butnRateCallBack(Node* widget) { outcomes.butnRateCallBack(widget); }
 void GameLayer::comeToMenu() { outcomes.comeToMenu(); }
+
+// --- rewards (Rewards.cpp) -----------------------------------------------------------
+
+void GameLayer::addPickup(Node* pickup) { rewards.addPickup(pickup); }
+void GameLayer::menoyLogic() { rewards.menoyLogic(); }
+void GameLayer::raisePowerTo(int level) { rewards.raisePowerTo(level); }
+void GameLayer::createAttach(int index, int mode) { rewards.createAttach(index, mode); }
+
+void GameLayer::gameSlay(int kind)
+{
+    if (kind == 0) weapons.startSlay();
+    else rewards.applyItem(kind);
+}
 
 // --- weapons (Weapons.cpp) ---------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "battle/HitEffects.h"
 #include "battle/LevelScript.h"
 #include "battle/Outcomes.h"
+#include "battle/Rewards.h"
 #include "battle/Weapons.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
@@ -242,7 +243,7 @@ public:
     void setFormationPending(bool on) { script.setFormationPending(on); }
     int getWaveLeft() const { return script.getWaveLeft(); }
     void setWaveLeft(int left) { script.setWaveLeft(left); }
-    bool isRecordShown() const { return recordShown; }
+    bool isRecordShown() const { return rewards.isRecordShown(); }
     float getSlayTime() const { return weapons.getSlayTime(); }
     /// Enemies destroyed in this battle.
     int getKills() const { return combat.getKills(); }
@@ -268,21 +269,14 @@ private:
     void step(const char* name);
     void pauseList(engine::RefVector<engine::Node>& list, bool pause, bool removeGone, bool dropDead);
 
-    // Rewards (GameLayerRewards.cpp).
-    void collectPickups();
-    void applyItem(int kind);
-    void showPickupNotice(int kind);
-    void startSlay();
-    Hero* makeWing(int k);
-
     Battlefield field;
     LevelScript script{field, *this}; // the level script (LevelScript.cpp)
     HitEffects effects{field, *this}; // the hit effects and item drops (HitEffects.cpp)
     Outcomes outcomes{field, *this}; // how the battle ends (Outcomes.cpp)
     Combat combat{field, *this}; // who hits whom (Combat.cpp)
     Weapons weapons{field, *this}; // what the hero fires with (Weapons.cpp)
+    Rewards rewards{field, *this}; // pickups, items and wing planes (Rewards.cpp)
     std::unique_ptr<Plane> plane; // chosen with the hero
-    bool recordShown = false;
     float tickAccum = 0;
     float tickFlag = 0;
 

@@ -1,6 +1,5 @@
-// What the battle gives the player: coins and items picked up, the effect
-// of each item, the slay attack paid for with stored energy, and plane 2's
-// wing planes that power items grow.
+#include "battle/Rewards.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -59,20 +58,20 @@ void turn(Node* n, float degrees)
 
 // --- pickups ----------------------------------------------------------------------
 
-void GameLayer::addPickup(Node* pickup)
+void Rewards::addPickup(Node* pickup)
 {
     if (!pickup) return;
     field.enemyLayer->addChild(pickup, kPickupZ);
     field.pickups.pushBack(pickup);
 }
 
-void GameLayer::menoyLogic()
+void Rewards::menoyLogic()
 {
-    if (tickFlag == 0 || field.pickups.empty()) return;
+    if (battle.getTickFlag() == 0 || field.pickups.empty()) return;
     collectPickups();
 }
 
-void GameLayer::collectPickups()
+void Rewards::collectPickups()
 {
     int coins = 0;
     for (std::size_t i = 0; i < field.pickups.size();) {
@@ -94,7 +93,7 @@ void GameLayer::collectPickups()
             ++coins;
             SoundManger::shareManger()->playSoundAt(sound::kCoin, at);
         } else {
-            gameSlay(kind);
+            battle.gameSlay(kind);
         }
     }
     if (coins == 0) return;
@@ -103,21 +102,15 @@ void GameLayer::collectPickups()
     if (field.hud) field.hud->updateMenoy(user->money);
 }
 
-void GameLayer::raisePowerTo(int level)
+void Rewards::raisePowerTo(int level)
 {
     for (int next = field.powerLevel + 1; next <= level && next <= kMaxPower; ++next) {
         field.powerLevel = next;
-        if (plane) plane->powerRaised(*this, field.powerLevel);
+        if (Plane* plane = battle.getPlane()) plane->powerRaised(battle, field.powerLevel);
     }
 }
 
-void GameLayer::gameSlay(int kind)
-{
-    if (kind == 0) startSlay();
-    else applyItem(kind);
-}
-
-void GameLayer::applyItem(int kind)
+void Rewards::applyItem(int kind)
 {
     if (!field.hero) return;
     SoundManger* sounds = SoundManger::shareManger();
@@ -129,7 +122,7 @@ void GameLayer::applyItem(int kind)
             if (field.hud) field.hud->updateScore(field.score);
         } else {
             ++field.powerLevel;
-            if (plane) plane->powerRaised(*this, field.powerLevel);
+            if (Plane* plane = battle.getPlane()) plane->powerRaised(battle, field.powerLevel);
         }
         break;
     case item::kRecordNotice: // shown once a battle
@@ -157,22 +150,20 @@ void GameLayer::applyItem(int kind)
 }
 
 // Four letter pieces hop over the hero and fly off.
-void GameLayer::showPickupNotice(int kind)
+void Rewards::showPickupNotice(int kind)
 {
     for (int i = 0; i < kNoticePieces; ++i)
-        if (Tip* piece = Tip::create(kind - 1, i, field.hero->getPosition(), this)) field.enemyLayer->addChild(piece, kPickupZ);
+        if (Tip* piece = Tip::create(kind - 1, i, field.hero->getPosition(), &battle)) field.enemyLayer->addChild(piece, kPickupZ);
 }
 
 // --- the slay attack ----------------------------------------------------------------
 
-void GameLayer::startSlay() { weapons.startSlay(); }
-
 // --- wing planes -----------------------------------------------------------------------
 
-Hero* GameLayer::makeWing(int k)
+Hero* Rewards::makeWing(int k)
 {
     char frame[32];
-    std::snprintf(frame, sizeof frame, "p_%d_0_0.png", plane ? plane->artIndex() : playerIndex);
+    std::snprintf(frame, sizeof frame, "p_%d_0_0.png", battle.getPlane() ? battle.getPlane()->artIndex() : GameLayer::playerIndex);
     Hero* wing = Hero::createWithSpriteFrameName(frame, false);
     if (!wing) return nullptr;
     const WingPlace& place = kWings[k];
@@ -190,7 +181,7 @@ Hero* GameLayer::makeWing(int k)
     return wing;
 }
 
-void GameLayer::createAttach(int index, int mode)
+void Rewards::createAttach(int index, int mode)
 {
     if (!field.hero || index < 0) return;
     int k = index / 2;
@@ -200,7 +191,7 @@ void GameLayer::createAttach(int index, int mode)
         return;
     }
     if (k > 3) return;
-    Laser* laser = weapons.getLaser(k);
+    Laser* laser = battle.getLaser(k);
     if (k == 0) {
         Hero* wing = wingAt(0);
         if (mode == 0) return;
@@ -230,4 +221,13 @@ void GameLayer::createAttach(int index, int mode)
         turn(wing, 0);
         turn(laser, 0);
     }
+}
+
+void Rewards::initWingPlane()
+{
+    Hero* wing = makeWing(0);
+    if (!wing) return;
+    field.attachPlanes.clear();
+    field.attachPlanes.pushBack(wing);
+    field.hero->setSlayList(&field.attachPlanes);
 }
