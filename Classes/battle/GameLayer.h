@@ -42,6 +42,11 @@ struct StageRow;
 // state machine, and its frame step drives all of them in a fixed order.
 // Units add their nodes through BulletDelegate; the HUD talks to it through
 // SimpleDPadDelegate. A singleton while a battle is on stage.
+//
+// Inside it is a face over one object per concern (LevelScript, Combat,
+// Weapons, Outcomes, Rewards, HitEffects), each owning the state only it uses;
+// what several of them share is the Battlefield record. What differs by plane
+// is the Plane chosen when the hero is set up.
 class GameLayer : public engine::Layer, public BulletDelegate, public SimpleDPadDelegate {
 public:
     /// Coins the super attack costs.
