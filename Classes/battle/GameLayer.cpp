@@ -186,8 +186,6 @@ void GameLayer::initHero()
     plane->equip(*this);
 }
 
-void GameLayer::initWingPlane() { rewards.initWingPlane(); }
-
 void GameLayer::initLasers() { weapons.initLasers(); }
 
 void GameLayer::addHeroAnimation(Hero* h)
@@ -240,7 +238,10 @@ void GameLayer::comeToMenu() { outcomes.comeToMenu(); }
 void GameLayer::addPickup(Node* pickup) { rewards.addPickup(pickup); }
 void GameLayer::menoyLogic() { rewards.menoyLogic(); }
 void GameLayer::raisePowerTo(int level) { rewards.raisePowerTo(level); }
-void GameLayer::createAttach(int index, int mode) { rewards.createAttach(index, mode); }
+void GameLayer::createAttach(int index, int mode)
+{
+    if (plane) plane->createAttach(*this, index, mode);
+}
 
 void GameLayer::gameSlay(int kind)
 {

@@ -175,8 +175,8 @@ public:
     void setSparkTime(float t) { effects.setSparkTime(t); }
     /// Score and HUD for an enemy this battle's weapons destroyed.
     void addKillScore(Robot* e);
-    /// Gives the hero its first wing plane (plane 2).
-    void initWingPlane();
+    /// The wing planes beside the hero, which the plane fills (a lost battle empties the list).
+    engine::RefVector<engine::Node>& wingPlanes() { return field.attachPlanes; }
     /// Makes the five beams of plane 2's slay, hidden.
     void initLasers();
 
@@ -280,7 +280,7 @@ private:
     Outcomes outcomes{field, *this}; // how the battle ends (Outcomes.cpp)
     Combat combat{field, *this}; // who hits whom (Combat.cpp)
     Weapons weapons{field, *this}; // what the hero fires with (Weapons.cpp)
-    Rewards rewards{field, *this}; // pickups, items and wing planes (Rewards.cpp)
+    Rewards rewards{field, *this}; // pickups, items and the power they raise (Rewards.cpp)
     std::unique_ptr<Plane> plane; // chosen with the hero
     float tickAccum = 0;
     float tickFlag = 0;

@@ -66,6 +66,32 @@ constexpr const char* kBlastSparks = "particle/p5.plist";
 constexpr int kBoltShot = 32;
 constexpr int kBoltZ = -100;
 
+// Plane 2's wing planes in battle.
+constexpr float kTurnSeconds = 0.1f;
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kWingScale = 0.5f;
+constexpr float kWingDamage = 0.5f, kWingFullDamage = 1.0f;
+
+// Where each wing plane sits round the hero (w: its width), and how it tilts in the slay attack.
+struct WingPlace {
+    int tag;
+    float xOffSign, xOffMargin; // XOff = sign * w / 2 + margin
+    float yOff;
+    float slideWidths, slideX, slideY; // slides to (widths * w + x, y)
+    float tilt;
+};
+constexpr WingPlace kWings[4] = {
+    {300, 1, 20, -60, 1, 20, 0, 15},
+    {100, -1, -20, -60, 0, -20, 0, -15},
+    {100, -1, 20, 60, 0, 20, 100, 15},
+    {100, 1, -20, 60, 1, -20, 100, -15},
+};
+
+void turn(Node* n, float degrees)
+{
+    if (n) n->runAction(RotateTo::create(kTurnSeconds, degrees));
+}
+
 // A preview timer: true (and reset) once it has passed `interval`.
 bool due(float& timer, float dt, float interval)
 {
@@ -251,9 +277,14 @@ public:
     int artIndex() const override { return 2; }
     float baseLife() const override { return 130; }
 
+    // The first wing plane and the five beams.
     void equip(GameLayer& battle) override
     {
-        battle.initWingPlane();
+        if (Hero* wing = makeWing(battle, 0)) {
+            battle.wingPlanes().clear();
+            battle.wingPlanes().pushBack(wing);
+            battle.getHero()->setSlayList(&battle.wingPlanes());
+        }
         battle.initLasers();
     }
 
@@ -328,6 +359,71 @@ public:
     {
         if (due(menu.previewBurstTimer(), dt, kBoltEvery)) bolt(menu);
         if (due(menu.previewShotTimer(), dt, kCannonEvery)) droneShots(menu);
+    }
+
+    // An even index 2k is wing k (mode 0 grow, 1 tilt for the slay, 2 slay over); an odd index 2k + 1
+    // gives wing k full damage.
+    Hero* makeWing(GameLayer& battle, int k) const
+    {
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "p_%d_0_0.png", artIndex());
+        Hero* wing = Hero::createWithSpriteFrameName(frame, false);
+        if (!wing) return nullptr;
+        const WingPlace& place = kWings[k];
+        wing->setScale(kWingScale);
+        wing->setTag(place.tag);
+        wing->updateAnimationList(battle.getHero()->getAnimations());
+        Size s = wing->getContentSize();
+        wing->setPosition(s.width * 0.5f, s.height * 0.5f); // the hero's centre, as its child
+        wing->setXOff(place.xOffSign * s.width * 0.5f + place.xOffMargin);
+        wing->setYOff(place.yOff);
+        wing->runAction(EaseBackInOut::create(
+            MoveTo::create(kSlideSeconds, Vec2(place.slideWidths * s.width + place.slideX, place.slideY))));
+        wing->setDamage(kWingDamage);
+        battle.getHero()->addChild(wing);
+        return wing;
+    }
+
+    void createAttach(GameLayer& battle, int index, int mode) override
+    {
+        if (!battle.getHero() || index < 0) return;
+        int k = index / 2;
+        auto wingAt = [&battle](int w) { return w < static_cast<int>(battle.wingPlanes().size()) ? dynamic_cast<Hero*>(battle.wingPlanes()[w]) : nullptr; };
+        if (index % 2 == 1) {
+            if (Hero* wing = wingAt(k)) wing->setDamage(kWingFullDamage);
+            return;
+        }
+        if (k > 3) return;
+        Laser* laser = battle.getLaser(k);
+        if (k == 0) {
+            Hero* wing = wingAt(0);
+            if (mode == 0) return;
+            float to = mode == 1 ? kWings[0].tilt : 0;
+            turn(wing, to);
+            turn(laser, to);
+            return;
+        }
+        Hero* wing = wingAt(k);
+        if (!wing) {
+            wing = makeWing(battle, k);
+            if (!wing) return;
+            battle.wingPlanes().pushBack(wing);
+        } else if (mode == 2) {
+            // A wing stays after the slay only once the power level has earned it.
+            if (battle.getPowerLevel() <= 2 * k - 1) {
+                wing->setVisible(false);
+                wing->setRotation(0);
+            }
+        } else {
+            wing->setVisible(true);
+        }
+        if (mode == 1) {
+            turn(wing, kWings[k].tilt);
+            turn(laser, kWings[k].tilt);
+        } else if (mode == 2 && wing->isVisible()) {
+            turn(wing, 0);
+            turn(laser, 0);
+        }
     }
 
 private:

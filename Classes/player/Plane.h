@@ -48,6 +48,9 @@ public:
     virtual void slayFire(GameLayer& battle, float dt) = 0;
     /// The slay attack is over (the hero is back in plain flight).
     virtual void endSlay(GameLayer&) {}
+    /// The battle layer's `createAttach`: the wing planes beside the hero grow, tilt for the slay and
+    /// settle after it (none by default).
+    virtual void createAttach(GameLayer&, int /*index*/, int /*mode*/) {}
     /// The enemy step lets the plane's beams burn `enemy`; true when that destroyed it.
     virtual bool burn(GameLayer&, Robot* /*enemy*/) { return false; }
 
