@@ -8,23 +8,19 @@
 
 using namespace engine;
 
-namespace {
-
-std::string format(const char* pattern, int a, int b = 0)
+std::string frameName(const char* pattern, int a, int b)
 {
     char name[48];
     std::snprintf(name, sizeof name, pattern, a, b);
     return name;
 }
 
-} // namespace
-
 Animation* framesAnimation(const char* pattern, int plane, const std::vector<int>& numbers, float delay)
 {
     SpriteFrameCache& cache = SpriteFrameCache::getInstance();
     std::vector<SpriteFrame*> frames;
     frames.reserve(numbers.size());
-    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(format(pattern, plane, n)));
+    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(frameName(pattern, plane, n)));
     return Animation::createWithSpriteFrames(frames, delay);
 }
 
@@ -33,7 +29,7 @@ Animation* numberedAnimation(const char* pattern, const std::vector<int>& number
     SpriteFrameCache& cache = SpriteFrameCache::getInstance();
     std::vector<SpriteFrame*> frames;
     frames.reserve(numbers.size());
-    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(format(pattern, n)));
+    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(frameName(pattern, n)));
     return Animation::createWithSpriteFrames(frames, delay);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -8,6 +9,8 @@ class Animation;
 // Frame animations of numbered sprite frames, as the hero and the super
 // attack's aura play them.
 
+/// A frame name: `pattern` filled with a and b.
+std::string frameName(const char* pattern, int a, int b = 0);
 /// The frames pattern(plane, n) for each n, `delay` seconds a frame.
 engine::Animation* framesAnimation(const char* pattern, int plane, const std::vector<int>& numbers, float delay);
 /// The frames pattern(n) for each n.

@@ -47,13 +47,6 @@ namespace {
 
 const Vec2 kHeroStart(240, 200);
 
-std::string format(const char* pattern, int a, int b = 0)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, pattern, a, b);
-    return name;
-}
-
 // A sprite batch for one atlas. Without its image the battle still runs; the
 // layer then draws nothing, as every sprite of another texture is refused.
 SpriteBatchNode* makeBatch(const char* file, unsigned capacity)
@@ -153,7 +146,7 @@ void GameLayer::initHero()
         weapons.forgetAura();
     }
     plane = Plane::make(playerIndex);
-    if (plane) field.hero = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", plane->artIndex()), true);
+    if (plane) field.hero = Hero::createWithSpriteFrameName(frameName("p_%d_0_0.png", plane->artIndex()), true);
     if (!field.hero) {
         logError("GameLayer: no hero frame for plane %d", playerIndex);
         return;
@@ -198,7 +191,7 @@ void GameLayer::addHeroAnimation(Hero* h)
 
     // Frames of row 1 end on the level frame of row 0.
     auto withLevelFrame = [&](Animation* a) {
-        if (SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(format(row0, p, 0)))
+        if (SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName(row0, p, 0)))
             a->addSpriteFrame(f);
         return a;
     };
