@@ -34,8 +34,6 @@ class PlayerBullet3;
 class PlayerBullet4;
 class PlayerBullet5;
 class Robot;
-class BossRobot;
-struct StageRow;
 
 // The battlefield of one battle. It owns the background, the play layers,
 // the hero and its weapons, every enemy, bullet and pickup, and the battle's
