@@ -1,6 +1,8 @@
 #include "battle/GameLayer.h"
 
+#include "battle/FrameAnimations.h"
 #include "battle/StageTables.h"
+#include "enemies/Robot.h"
 
 #include <cstdio>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "persistence/ShowTextData.h"
 #include "persistence/UserInfo.h"
 #include "player/Hero.h"
+#include "player/Plane.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerBullet1.h"
 #include "player/PlayerBullet3.h"
@@ -42,16 +45,7 @@ GameLayer* GameLayer::_gameLayer = nullptr;
 
 namespace {
 
-// Base life of each plane.
-constexpr float kPlaneLife[3] = {110, 130, 130};
 const Vec2 kHeroStart(240, 200);
-
-std::string format(const char* pattern, int a, int b = 0)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, pattern, a, b);
-    return name;
-}
 
 // A sprite batch for one atlas. Without its image the battle still runs; the
 // layer then draws nothing, as every sprite of another texture is refused.
@@ -61,40 +55,6 @@ SpriteBatchNode* makeBatch(const char* file, unsigned capacity)
     logError("GameLayer: atlas \"%s\" is missing, its layer stays empty", file);
     const uint8_t clear[4] = {0, 0, 0, 0};
     return SpriteBatchNode::createWithTexture(Texture2D::createWithPixels(1, 1, clear), capacity);
-}
-
-// An animation of the frames pattern(plane, n) for each n, `delay` seconds a frame.
-Animation* framesAnimation(const char* pattern, int plane, const std::vector<int>& numbers, float delay)
-{
-    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
-    std::vector<SpriteFrame*> frames;
-    frames.reserve(numbers.size());
-    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(format(pattern, plane, n)));
-    return Animation::createWithSpriteFrames(frames, delay);
-}
-
-// An animation of the frames pattern(n) for each n.
-Animation* numberedAnimation(const char* pattern, const std::vector<int>& numbers, float delay)
-{
-    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
-    std::vector<SpriteFrame*> frames;
-    frames.reserve(numbers.size());
-    for (int n : numbers) frames.push_back(cache.getSpriteFrameByName(format(pattern, n)));
-    return Animation::createWithSpriteFrames(frames, delay);
-}
-
-std::vector<int> countUp(int from, int to)
-{
-    std::vector<int> v;
-    for (int n = from; n <= to; ++n) v.push_back(n);
-    return v;
-}
-
-std::vector<int> countDown(int from, int to)
-{
-    std::vector<int> v;
-    for (int n = from; n >= to; --n) v.push_back(n);
-    return v;
 }
 
 bool isGone(Node* n) { return !n->isRunning(); }
@@ -133,24 +93,14 @@ bool GameLayer::init()
 GameLayer::~GameLayer()
 {
     if (_gameLayer == this) _gameLayer = nullptr;
-    safeRelease(bombBullet);
-    safeRelease(lockTarget);
-    for (Laser*& laser : lasers) {
-        safeRelease(laser);
-        laser = nullptr;
-    }
-    safeRelease(playerBullet);
-    safeRelease(playerBullet1);
-    safeRelease(playerBullet3);
-    safeRelease(playerBullet4);
-    safeRelease(playerBullet5);
+    weapons.release();
     // The next battle reads its particle files afresh.
     ParticleManger::purgeManger();
 }
 
 void GameLayer::onEnter()
 {
-    if (!tileMap) {
+    if (!field.tileMap) {
         ShowTextData::shareTxtData()->readShowData("showData.xml");
         initTileMap(false);
         initHero();
@@ -169,116 +119,79 @@ void GameLayer::onExit()
 
 void GameLayer::initTileMap(bool)
 {
-    tileMap = MapLayer::create();
-    downLayer = Layer::create();
-    enemyLayer = makeBatch("enemy/enemyList.png", 150);
-    bulletLayer = makeBatch("bullet/gameBullet00.png", 200);
-    effectLayer = makeBatch("bullet/gameBullet01.jpg", 50);
-    effectLayer->setBlendFunc(BlendFunc::additive());
-    playerLayer = Layer::create();
+    field.tileMap = MapLayer::create();
+    field.downLayer = Layer::create();
+    field.enemyLayer = makeBatch("enemy/enemyList.png", 150);
+    field.bulletLayer = makeBatch("bullet/gameBullet00.png", 200);
+    field.effectLayer = makeBatch("bullet/gameBullet01.jpg", 50);
+    field.effectLayer->setBlendFunc(BlendFunc::additive());
+    field.playerLayer = Layer::create();
     // Equal z draws in order of addition: enemies, effects, the hero, bullets.
-    if (tileMap) addChild(tileMap, -6);
+    if (field.tileMap) addChild(field.tileMap, -6);
     else logError("GameLayer: no background");
-    addChild(downLayer, 0);
-    addChild(enemyLayer, 0);
-    addChild(effectLayer, 0);
-    addChild(playerLayer, 0);
-    addChild(bulletLayer, 0);
+    addChild(field.downLayer, 0);
+    addChild(field.enemyLayer, 0);
+    addChild(field.effectLayer, 0);
+    addChild(field.playerLayer, 0);
+    addChild(field.bulletLayer, 0);
 }
 
 void GameLayer::initHero()
 {
-    attachPlanes.reserve(10);
-    heroBullets.reserve(10);
-    if (hero) {
-        hero->removeFromParent();
-        hero = nullptr;
-        bsFrontSprite = nullptr; // they went with the old hero
-        bsBackSprite = nullptr;
+    field.attachPlanes.reserve(10);
+    field.heroBullets.reserve(10);
+    if (field.hero) {
+        field.hero->removeFromParent();
+        field.hero = nullptr;
+        weapons.forgetAura();
     }
-    hero = Hero::createWithSpriteFrameName(format("p_%d_0_0.png", playerIndex), true);
-    if (!hero) {
+    plane = Plane::make(playerIndex);
+    if (plane) field.hero = Hero::createWithSpriteFrameName(frameName("p_%d_0_0.png", plane->artIndex()), true);
+    if (!field.hero) {
         logError("GameLayer: no hero frame for plane %d", playerIndex);
         return;
     }
-    addHeroAnimation(hero);
-    hero->setPosition(kHeroStart);
+    addHeroAnimation(field.hero);
+    field.hero->setPosition(kHeroStart);
 
-    float base = kPlaneLife[playerIndex >= 0 && playerIndex < 3 ? playerIndex : 0];
-    hero->setLifeTotalPoints(propStatus[1] >= 1 ? base + base * 0.5f : base);
-    hero->setLifePoints(hero->getLifeTotalPoints());
-    hero->setDefense(propStatus[0] >= 1 ? base * 0.3f : 0);
-    if (hud) hud->setEneryAdd(propStatus[2] >= 1 ? 1.3f : 1.0f);
+    float base = plane->baseLife();
+    field.hero->setLifeTotalPoints(propStatus[1] >= 1 ? base + base * 0.5f : base);
+    field.hero->setLifePoints(field.hero->getLifeTotalPoints());
+    field.hero->setDefense(propStatus[0] >= 1 ? base * 0.3f : 0);
+    if (field.hud) field.hud->setEneryAdd(propStatus[2] >= 1 ? 1.3f : 1.0f);
 
     const Vec2 flamePos[2] = {Vec2(36, 8), Vec2(63, 8)};
     for (int i = 0; i < 2; ++i) {
         JoniyNode* flame = ParticleManger::shareManger()->getParticle("particle/p0.plist");
         if (!flame) continue;
         flame->setPosition(flamePos[i]);
-        hero->addChild(flame, -100, Hero::kFlameTags[i]);
+        field.hero->addChild(flame, -100, Hero::kFlameTags[i]);
     }
 
-    hero->setTag(kHeroTag);
-    playerLayer->addChild(hero, 1000);
+    field.hero->setTag(kHeroTag);
+    field.playerLayer->addChild(field.hero, 1000);
 
-    if (!playerBullet) {
-        playerBullet = PlayerBullet::create();
-        playerBullet->setType(0);
-    }
-    if (!playerBullet5) playerBullet5 = PlayerBullet5::create();
-    if (!playerBullet1) playerBullet1 = PlayerBullet1::create();
-    if (!playerBullet3) playerBullet3 = PlayerBullet3::create(playerLayer);
-    if (!playerBullet4) {
-        playerBullet4 = PlayerBullet4::create();
-        playerBullet4->setType(1);
-    }
-    playerBullet->setDelegate(this);
-    playerBullet1->setDelegate(this);
-    playerBullet3->setDelegate(this);
-    playerBullet4->setDelegate(this);
-    playerBullet5->setLayer(bulletLayer);
+    weapons.arm();
 
-    hero->setActionState(kActionNormal);
-    powerLevel = 0;
+    field.hero->setActionState(kActionNormal);
+    field.powerLevel = 0;
 
-    if (playerIndex == 2) {
-        initWingPlane();
-        initLasers();
-    }
+    plane->equip(*this);
 }
 
-void GameLayer::initWingPlane()
-{
-    Hero* wing = makeWing(0);
-    if (!wing) return;
-    attachPlanes.clear();
-    attachPlanes.pushBack(wing);
-    hero->setSlayList(&attachPlanes);
-}
-
-void GameLayer::initLasers()
-{
-    for (Laser*& laser : lasers) {
-        if (!laser) {
-            laser = Laser::create();
-            laser->retain(); // kept even when a lost battle clears the player layer
-            playerLayer->addChild(laser, -100);
-        }
-        laser->setVisible(false);
-    }
-}
+void GameLayer::initLasers() { weapons.initLasers(); }
 
 void GameLayer::addHeroAnimation(Hero* h)
 {
     const char* row0 = "p_%d_0_%d.png";
     const char* row1 = "p_%d_1_%d.png";
-    const int p = playerIndex;
+    const int p = plane ? plane->artIndex() : playerIndex;
     std::vector<int> levelFromLeft = countDown(8, 1);
     std::vector<int> levelFromRight = countUp(37, 44);
 
     // Frames of row 1 end on the level frame of row 0.
     auto withLevelFrame = [&](Animation* a) {
-        if (SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(format(row0, p, 0)))
+        if (SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName(row0, p, 0)))
             a->addSpriteFrame(f);
         return a;
     };
@@ -294,38 +207,102 @@ void GameLayer::addHeroAnimation(Hero* h)
     h->addAnimation(framesAnimation(row0, p, countUp(52, 60), 0.01f));            // 9 level out
 }
 
+void GameLayer::addHitEffect(const Vec2& point, int kind)
+{
+    effects.addHitEffect(point, kind);
+}
+
+void GameLayer::slayLogic(const Vec2& point, int)
+{
+    effects.slayLogic(point);
+}
+
+// --- outcomes (Outcomes.cpp) ---------------------------------------------------------
+
+void GameLayer::gameFinish() { outcomes.gameFinish(); }
+void GameLayer::gameOver() { outcomes.gameOver(); }
+void GameLayer::gameRelive() { outcomes.gameRelive(); }
+void GameLayer::gameFail() { outcomes.gameFail(); }
+void GameLayer::butnRateCallBack(Node* widget) { outcomes.butnRateCallBack(widget); }
+void GameLayer::comeToMenu() { outcomes.comeToMenu(); }
+
+// --- rewards (Rewards.cpp) -----------------------------------------------------------
+
+void GameLayer::addPickup(Node* pickup) { rewards.addPickup(pickup); }
+void GameLayer::menoyLogic() { rewards.menoyLogic(); }
+void GameLayer::raisePowerTo(int level) { rewards.raisePowerTo(level); }
+void GameLayer::createAttach(int index, int mode)
+{
+    if (plane) plane->createAttach(*this, index, mode);
+}
+
+void GameLayer::gameSlay(int kind)
+{
+    if (kind == 0) weapons.startSlay();
+    else rewards.applyItem(kind);
+}
+
+// --- weapons (Weapons.cpp) ---------------------------------------------------------
+
+void GameLayer::heroUpdate(float dt) { weapons.heroUpdate(dt); }
+void GameLayer::setLockTarget(EnemySpriteBase* target) { weapons.setLockTarget(target); }
+EnemySpriteBase* GameLayer::firstTarget() const { return weapons.firstTarget(); }
+
+// --- combat (Combat.cpp) -----------------------------------------------------------
+
+void GameLayer::enemyUpdate(float dt) { combat.enemyUpdate(dt); }
+void GameLayer::leaestUpdate() { combat.leaestUpdate(); }
+void GameLayer::enemyBulletUpdate(float dt) { combat.enemyBulletUpdate(dt); }
+void GameLayer::heroBulletUpdate(float dt) { combat.heroBulletUpdate(dt); }
+bool GameLayer::laserLogic(int i, Robot* enemy) { return combat.laserLogic(i, enemy); }
+void GameLayer::addKillScore(Robot* e) { combat.addKillScore(e); }
+
 void GameLayer::initRobots()
 {
     initRobotData(0);
-    enemies.reserve(10);
-    enemyBullets.reserve(10);
-    pickups.reserve(10);
-    targets.clear();
-    targets.reserve(6);
-    for (int i = 0; i < 6; ++i) targets.pushBack(ActObj::create());
-    bosses.reserve(6);
-    hittable.reserve(150);
-    tagsInFlight.reserve(16);
-    eligiblePorts.reserve(kPorts);
+    field.enemies.reserve(10);
+    field.enemyBullets.reserve(10);
+    field.pickups.reserve(10);
+    field.targets.clear();
+    field.targets.reserve(6);
+    for (int i = 0; i < 6; ++i) field.targets.pushBack(ActObj::create());
+    field.bosses.reserve(6);
+    combat.reserve();
+    script.reserve();
 }
 
 void GameLayer::initRobotData(int level)
 {
-    // Past the last level the tuning stays where it is.
-    fillRobotData(level, robotData);
+    script.initRobotData(level);
+}
+
+void GameLayer::mapLogic(float dt)
+{
+    script.step(dt);
+}
+
+void GameLayer::spawnFormation(int kind)
+{
+    script.spawnFormation(kind);
+}
+
+Robot* GameLayer::spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns)
+{
+    return script.spawnTurretShip(enemyType, sizeType, budget, patterns);
+}
+
+void GameLayer::addBoss(Robot* ship)
+{
+    if (ship) field.bosses.pushBack(ship);
 }
 
 // --- frame step -----------------------------------------------------------------
 
 void GameLayer::update(float dt)
 {
-    if (hud) hud->update(dt);
-    sparkTime += dt;
-    puffTime += dt;
-    flashTime += dt;
-    drawnFlashTime += dt;
-    beamSparkTime += dt;
-    lockHitTimer += dt;
+    if (field.hud) field.hud->update(dt);
+    effects.advance(dt);
+    weapons.advance(dt);
     tickAccum += dt;
     if (tickAccum > kTickSeconds) {
         tickFlag = 1.0f;
@@ -340,16 +317,11 @@ void GameLayer::update(float dt)
         worldStep(dt);
         break;
     case kGameDying:
-        stateTimer += dt;
-        if (stateTimer > kDyingSeconds) {
-            stateTimer = 0;
-            gameOver();
-        } else {
-            worldStep(dt); // bullets, enemies and effects fly on around the wreck
-        }
+        // Bullets, enemies and effects fly on around the wreck until its 2 s are over.
+        if (!outcomes.dyingOver(dt)) worldStep(dt);
         break;
     case kGameRevive:
-        reviveStep(dt);
+        outcomes.reviveStep(dt);
         break;
     default:
         break; // frozen; the HUD and sound still ran above
@@ -381,54 +353,38 @@ void GameLayer::worldStep(float dt)
     menoyLogic();
 }
 
-void GameLayer::reviveStep(float dt)
-{
-    if (!countdownHeld) stateTimer += dt;
-    if (stateTimer <= kReviveStepSeconds) return;
-    stateTimer = 0;
-    reviveCountdown -= 1;
-    if (reviveCountdown < 0) {
-        gameFail();
-        return;
-    }
-    showReviveCount();
-}
-
 void GameLayer::otherLogic()
 {
-    if (bombBullet && !bombBullet->isRunning()) {
-        bombBullet->release();
-        bombBullet = nullptr;
-    }
-    for (std::size_t i = 0; i < bosses.size();) {
-        if (isGone(bosses[i])) bosses.swapRemove(i);
+    weapons.dropLandedBomb();
+    for (std::size_t i = 0; i < field.bosses.size();) {
+        if (isGone(field.bosses[i])) field.bosses.swapRemove(i);
         else ++i;
     }
 }
 
 // --- delegates --------------------------------------------------------------------
 
-void GameLayer::downLayerAdd(Node* node, int z) { downLayer->addChild(node, z); }
+void GameLayer::downLayerAdd(Node* node, int z) { field.downLayer->addChild(node, z); }
 
-void GameLayer::upLayerAdd(Node* node, int z) { playerLayer->addChild(node, z); }
+void GameLayer::upLayerAdd(Node* node, int z) { field.playerLayer->addChild(node, z); }
 
 void GameLayer::addEnemy(Node* node, int z)
 {
-    enemyLayer->addChild(node, z);
-    enemies.pushBack(node);
+    field.enemyLayer->addChild(node, z);
+    field.enemies.pushBack(node);
 }
 
 void GameLayer::bulletAdd(Node* node, int z, int kind)
 {
-    if (kind == 0) heroBullets.pushBack(node);
-    else if (kind == 1) enemyBullets.pushBack(node);
+    if (kind == 0) field.heroBullets.pushBack(node);
+    else if (kind == 1) field.enemyBullets.pushBack(node);
     else return;
-    bulletLayer->addChild(node, z);
+    field.bulletLayer->addChild(node, z);
 }
 
-void GameLayer::addEffect(Sprite* sprite, int z) { effectLayer->addChild(sprite, z); }
+void GameLayer::addEffect(Sprite* sprite, int z) { field.effectLayer->addChild(sprite, z); }
 
-_ActionState GameLayer::getHeroStatus() { return hero ? hero->getActionState() : kActionNormal; }
+_ActionState GameLayer::getHeroStatus() { return field.hero ? field.hero->getActionState() : kActionNormal; }
 
 void GameLayer::simpleDPadTouch(int command)
 {
@@ -443,79 +399,27 @@ void GameLayer::simpleDPadTouch(int command)
         break;
     case hudCommand::kQuit:
         // A second tap on the way out (before the screen switches) leaves no second score.
-        if (scoreRecorded) break;
-        recordScore();
-        comeToMenu();
+        if (outcomes.isScoreRecorded()) break;
+        outcomes.recordScore();
+        outcomes.comeToMenu();
         break;
     case hudCommand::kHoldCountdown:
-        countdownHeld = true;
+        outcomes.holdCountdown(true);
         break;
     case hudCommand::kReleaseCountdown:
-        countdownHeld = false;
+        outcomes.holdCountdown(false);
         break;
     case hudCommand::kFreeze:
         pauseSprite(true);
         break;
     case hudCommand::kBuySuperAttack:
-        buySuperAttack();
+        weapons.buySuperAttack();
         break;
     case hudCommand::kRecordNotice:
         gameSlay(item::kRecordNotice);
         break;
     default:
         break;
-    }
-}
-
-// --- super attack -------------------------------------------------------------------
-
-void GameLayer::buySuperAttack()
-{
-    UserInfo* user = UserInfo::shareUserInfo();
-    if (user->money < kSuperAttackPrice) {
-        if (hud) hud->showBuybsSure();
-        return;
-    }
-    user->money -= kSuperAttackPrice;
-    user->saveUserInfo();
-    if (hud) {
-        hud->updateMenoy(user->money);
-        hud->unShowBuybsSure();
-    }
-    if (!hero) return;
-    hero->setActionState(kActionBs);
-    hero->setInvulnerable(true);
-    hero->setIsMiddle(true);
-    hero->runAction(EaseBackIn::create(MoveTo::create(1, Vec2(240, 500))));
-    showAura();
-    if (!bsSpritesMade) {
-        bsSprites.reserve(50);
-        bsSpritesMade = true;
-    }
-    if (tileMap) tileMap->updateSpeed(900); // the background races
-    bsTime = 0;
-}
-
-void GameLayer::showAura()
-{
-    struct Aura {
-        Sprite*& sprite;
-        const char* first;
-        const char* pattern;
-        int z;
-    };
-    Aura auras[2] = {{bsFrontSprite, "bs_1_1.png", "bs_1_%d.png", 100}, {bsBackSprite, "bs_1.png", "bs_%d.png", -100}};
-    for (Aura& a : auras) {
-        if (a.sprite) {
-            a.sprite->setVisible(true);
-            continue;
-        }
-        a.sprite = Sprite::createWithSpriteFrameName(a.first);
-        if (!a.sprite) continue;
-        a.sprite->runAction(RepeatForever::create(Animate::create(numberedAnimation(a.pattern, countUp(1, 7), 0.1f))));
-        a.sprite->setAnchorPoint(Vec2(0.5f, 1.0f));
-        a.sprite->setPosition(40, 170);
-        hero->addChild(a.sprite, a.z);
     }
 }
 
@@ -538,29 +442,28 @@ void GameLayer::pauseList(RefVector<Node>& list, bool pause, bool removeGone, bo
 
 void GameLayer::pauseSprite(bool pause)
 {
-    pauseList(bosses, pause, false, false);
-    pauseList(enemies, pause, true, true);
+    pauseList(field.bosses, pause, false, false);
+    pauseList(field.enemies, pause, true, true);
     leaestUpdate();
-    pauseList(enemyBullets, pause, true, false);
-    pauseList(heroBullets, pause, true, false);
-    pauseList(pickups, pause, false, false);
+    pauseList(field.enemyBullets, pause, true, false);
+    pauseList(field.heroBullets, pause, true, false);
+    pauseList(field.pickups, pause, false, false);
 }
 
 void GameLayer::clearData()
 {
-    enemies.clear();
-    heroBullets.clear();
-    enemyBullets.clear();
-    pickups.clear();
-    attachPlanes.clear();
-    targets.clear();
-    enemyLayer->removeAllChildren();
-    bulletLayer->removeAllChildren();
-    effectLayer->removeAllChildren();
-    safeRelease(lockTarget);
-    lockTarget = nullptr;
+    field.enemies.clear();
+    field.heroBullets.clear();
+    field.enemyBullets.clear();
+    field.pickups.clear();
+    field.attachPlanes.clear();
+    field.targets.clear();
+    field.enemyLayer->removeAllChildren();
+    field.bulletLayer->removeAllChildren();
+    field.effectLayer->removeAllChildren();
+    weapons.setLockTarget(nullptr);
     // The hero and its shadow share the hero's tag and stay.
-    for (Layer* layer : {playerLayer, downLayer}) {
+    for (Layer* layer : {field.playerLayer, field.downLayer}) {
         std::vector<Node*> leaving;
         for (Node* child : layer->getChildren())
             if (child->getTag() != kHeroTag) leaving.push_back(child);

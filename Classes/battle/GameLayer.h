@@ -1,10 +1,18 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "battle/ActObj.h"
+#include "battle/Battlefield.h"
 #include "battle/BattleCodes.h"
+#include "battle/Combat.h"
 #include "battle/GameTypes.h"
+#include "battle/HitEffects.h"
+#include "battle/LevelScript.h"
+#include "battle/Outcomes.h"
+#include "battle/Rewards.h"
+#include "battle/Weapons.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/Layer.h"
@@ -19,20 +27,24 @@ class Hero;
 class HudLayer;
 class Laser;
 class MapLayer;
+class Plane;
 class PlayerBullet;
 class PlayerBullet1;
 class PlayerBullet3;
 class PlayerBullet4;
 class PlayerBullet5;
 class Robot;
-class BossRobot;
-struct StageRow;
 
 // The battlefield of one battle. It owns the background, the play layers,
 // the hero and its weapons, every enemy, bullet and pickup, and the battle's
 // state machine, and its frame step drives all of them in a fixed order.
 // Units add their nodes through BulletDelegate; the HUD talks to it through
 // SimpleDPadDelegate. A singleton while a battle is on stage.
+//
+// Inside it is a face over one object per concern (LevelScript, Combat,
+// Weapons, Outcomes, Rewards, HitEffects), each owning the state only it uses;
+// what several of them share is the Battlefield record. What differs by plane
+// is the Plane chosen when the hero is set up.
 class GameLayer : public engine::Layer, public BulletDelegate, public SimpleDPadDelegate {
 public:
     /// Coins the super attack costs.
@@ -66,24 +78,24 @@ public:
     static int ROBOT_ID;
 
     // --- parts of the battlefield (plain accessors) ---------------------------
-    virtual HudLayer* getHud() const { return hud; }
-    virtual void setHud(HudLayer* h) { hud = h; }
-    virtual MapLayer* getTileMap() const { return tileMap; }
-    virtual void setTileMap(MapLayer* m) { tileMap = m; }
-    virtual engine::Layer* getPlayerLayer() const { return playerLayer; }
-    virtual void setPlayerLayer(engine::Layer* l) { playerLayer = l; }
-    virtual engine::Layer* getDownLayer() const { return downLayer; }
-    virtual void setDownLayer(engine::Layer* l) { downLayer = l; }
-    virtual engine::SpriteBatchNode* getBulletLayer() const { return bulletLayer; }
-    virtual void setBulletLayer(engine::SpriteBatchNode* b) { bulletLayer = b; }
-    virtual engine::SpriteBatchNode* getEffectLayer() const { return effectLayer; }
-    virtual void setEffectLayer(engine::SpriteBatchNode* b) { effectLayer = b; }
-    virtual engine::SpriteBatchNode* getEnemyLayer() const { return enemyLayer; }
-    virtual void setEnemyLayer(engine::SpriteBatchNode* b) { enemyLayer = b; }
-    virtual Hero* getHero() const { return hero; }
-    virtual void setHero(Hero* h) { hero = h; }
-    virtual float getGameTime() const { return gameTime; }
-    virtual void setGameTime(float t) { gameTime = t; }
+    virtual HudLayer* getHud() const { return field.hud; }
+    virtual void setHud(HudLayer* h) { field.hud = h; }
+    virtual MapLayer* getTileMap() const { return field.tileMap; }
+    virtual void setTileMap(MapLayer* m) { field.tileMap = m; }
+    virtual engine::Layer* getPlayerLayer() const { return field.playerLayer; }
+    virtual void setPlayerLayer(engine::Layer* l) { field.playerLayer = l; }
+    virtual engine::Layer* getDownLayer() const { return field.downLayer; }
+    virtual void setDownLayer(engine::Layer* l) { field.downLayer = l; }
+    virtual engine::SpriteBatchNode* getBulletLayer() const { return field.bulletLayer; }
+    virtual void setBulletLayer(engine::SpriteBatchNode* b) { field.bulletLayer = b; }
+    virtual engine::SpriteBatchNode* getEffectLayer() const { return field.effectLayer; }
+    virtual void setEffectLayer(engine::SpriteBatchNode* b) { field.effectLayer = b; }
+    virtual engine::SpriteBatchNode* getEnemyLayer() const { return field.enemyLayer; }
+    virtual void setEnemyLayer(engine::SpriteBatchNode* b) { field.enemyLayer = b; }
+    virtual Hero* getHero() const { return field.hero; }
+    virtual void setHero(Hero* h) { field.hero = h; }
+    virtual float getGameTime() const { return script.getGameTime(); }
+    virtual void setGameTime(float t) { script.setGameTime(t); }
 
     // --- outcomes -------------------------------------------------------------
     /// The hero is lost and its 2 s are over: revive offer or defeat.
@@ -149,18 +161,35 @@ public:
     /// Possibly drops an item where a turret ship exploded (`kind` has no effect).
     void slayLogic(const engine::Vec2& point, int kind);
 
+    // --- what the planes work the battle with (player/Plane.h) ------------------
+    /// The plane chosen when the hero was set up, or null before that.
+    Plane* getPlane() const { return plane.get(); }
+    /// Holds `target` (counted) for the lock-on beam; null lets it go.
+    void setLockTarget(EnemySpriteBase* target);
+    /// Time since the lock-on beam last did damage (the frame step advances it).
+    float getLockHitTimer() const { return weapons.getLockHitTimer(); }
+    void setLockHitTimer(float t) { weapons.setLockHitTimer(t); }
+    /// Sets the spark effect's rate limiter part way (the super attack's sweep lets about half through).
+    void setSparkTime(float t) { effects.setSparkTime(t); }
+    /// Score and HUD for an enemy this battle's weapons destroyed.
+    void addKillScore(Robot* e);
+    /// The wing planes beside the hero, which the plane fills (a lost battle empties the list).
+    engine::RefVector<engine::Node>& wingPlanes() { return field.attachPlanes; }
+    /// Makes the five beams of plane 2's slay, hidden.
+    void initLasers();
+
     /// Called with each world step's name as it starts (tools and tests watch the frame order).
     using StepListener = std::function<void(const char* step)>;
     void setStepListener(StepListener listener) { stepListener = std::move(listener); }
 
     // --- battle state, for the HUD, tools and traces ---------------------------
-    int getPowerLevel() const { return powerLevel; }
-    void setPowerLevel(int level) { powerLevel = level; }
+    int getPowerLevel() const { return field.powerLevel; }
+    void setPowerLevel(int level) { field.powerLevel = level; }
     /// Puts a coin or item on the field (the enemy layer, over the ships) and into the pickup list.
     void addPickup(engine::Node* pickup);
     /// While held, the level script releases nothing (tools and tests that place their own enemies).
-    void holdLevelScript(bool hold) { scriptHeld = hold; }
-    bool isLevelScriptHeld() const { return scriptHeld; }
+    void holdLevelScript(bool hold) { script.hold(hold); }
+    bool isLevelScriptHeld() const { return script.isHeld(); }
     /// Sends a formation wave of `kind` (0..13), tuned for the current difficulty.
     void spawnFormation(int kind);
     /// Counts `ship` as a turret ship of the current release, as if the level script had made it: its
@@ -172,59 +201,59 @@ public:
     /// for the current difficulty; `budget` buys its fire patterns (unless `patterns` names them) and
     /// is its kill score. Null when its art is missing.
     Robot* spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns = nullptr);
-    int getScore() const { return score; }
-    void setScore(int s) { score = s; }
-    int getRevivesLeft() const { return revivesLeft; }
-    int getReviveCountdown() const { return reviveCountdown; }
+    int getScore() const { return field.score; }
+    void setScore(int s) { field.score = s; }
+    int getRevivesLeft() const { return outcomes.getRevivesLeft(); }
+    int getReviveCountdown() const { return outcomes.getReviveCountdown(); }
     /// The result panel once a battle is lost (a child of the HUD, not owned here), or null.
-    engine::Node* getResultPanel() const { return resultPanel; }
+    engine::Node* getResultPanel() const { return outcomes.getResultPanel(); }
     /// The revive panel while it is open (a child of the HUD, not owned here), or null.
-    engine::Node* getRevivePanel() const { return revivePanel; }
-    void setRevivePanel(engine::Node* panel) { revivePanel = panel; }
-    float getStateTimer() const { return stateTimer; }
-    bool isCountdownHeld() const { return countdownHeld; }
+    engine::Node* getRevivePanel() const { return outcomes.getRevivePanel(); }
+    void setRevivePanel(engine::Node* panel) { outcomes.setRevivePanel(panel); }
+    float getStateTimer() const { return outcomes.getStateTimer(); }
+    bool isCountdownHeld() const { return outcomes.isCountdownHeld(); }
     /// 1 on frames where collision tests run, else 0.
     float getTickFlag() const { return tickFlag; }
-    float getBsTime() const { return bsTime; }
-    const engine::RefVector<engine::Node>& getEnemies() const { return enemies; }
-    const engine::RefVector<engine::Node>& getHeroBullets() const { return heroBullets; }
-    const engine::RefVector<engine::Node>& getEnemyBullets() const { return enemyBullets; }
-    const engine::RefVector<engine::Node>& getPickups() const { return pickups; }
-    const engine::RefVector<engine::Node>& getBosses() const { return bosses; }
-    const engine::RefVector<engine::Node>& getAttachPlanes() const { return attachPlanes; }
-    const engine::RefVector<ActObj>& getTargets() const { return targets; }
+    float getBsTime() const { return weapons.getBsTime(); }
+    const engine::RefVector<engine::Node>& getEnemies() const { return field.enemies; }
+    const engine::RefVector<engine::Node>& getHeroBullets() const { return field.heroBullets; }
+    const engine::RefVector<engine::Node>& getEnemyBullets() const { return field.enemyBullets; }
+    const engine::RefVector<engine::Node>& getPickups() const { return field.pickups; }
+    const engine::RefVector<engine::Node>& getBosses() const { return field.bosses; }
+    const engine::RefVector<engine::Node>& getAttachPlanes() const { return field.attachPlanes; }
+    const engine::RefVector<ActObj>& getTargets() const { return field.targets; }
     /// Beam i (0..4) of plane 2, or null.
-    Laser* getLaser(int i) const { return i >= 0 && i < 5 ? lasers[i] : nullptr; }
-    engine::Sprite* getBsFrontSprite() const { return bsFrontSprite; }
-    engine::Sprite* getBsBackSprite() const { return bsBackSprite; }
-    PlayerBullet* getPlayerBullet() const { return playerBullet; }
-    PlayerBullet1* getPlayerBullet1() const { return playerBullet1; }
-    PlayerBullet3* getPlayerBullet3() const { return playerBullet3; }
-    PlayerBullet4* getPlayerBullet4() const { return playerBullet4; }
-    PlayerBullet5* getPlayerBullet5() const { return playerBullet5; }
-    EnemySpriteBase* getLockTarget() const { return lockTarget; }
-    engine::Node* getBombBullet() const { return bombBullet; }
-    int getLastDropType() const { return lastDropType; }
-    int getStageIndex() const { return stageIndex; }
-    void setStageIndex(int index) { stageIndex = index; }
-    int getDifficulty() const { return difficulty; }
-    int getFormationIndex() const { return formationIndex; }
-    int getBossBullType() const { return bossBullType; }
-    const float* getRobotData() const { return robotData; }
+    Laser* getLaser(int i) const { return weapons.getLaser(i); }
+    engine::Sprite* getBsFrontSprite() const { return weapons.getBsFrontSprite(); }
+    engine::Sprite* getBsBackSprite() const { return weapons.getBsBackSprite(); }
+    PlayerBullet* getPlayerBullet() const { return weapons.getPlayerBullet(); }
+    PlayerBullet1* getPlayerBullet1() const { return weapons.getPlayerBullet1(); }
+    PlayerBullet3* getPlayerBullet3() const { return weapons.getPlayerBullet3(); }
+    PlayerBullet4* getPlayerBullet4() const { return weapons.getPlayerBullet4(); }
+    PlayerBullet5* getPlayerBullet5() const { return weapons.getPlayerBullet5(); }
+    EnemySpriteBase* getLockTarget() const { return weapons.getLockTarget(); }
+    engine::Node* getBombBullet() const { return weapons.getBombBullet(); }
+    int getLastDropType() const { return effects.getLastDropType(); }
+    int getStageIndex() const { return script.getStageIndex(); }
+    void setStageIndex(int index) { script.setStageIndex(index); }
+    int getDifficulty() const { return script.getDifficulty(); }
+    int getFormationIndex() const { return script.getFormationIndex(); }
+    int getBossBullType() const { return script.getBossBullType(); }
+    const float* getRobotData() const { return script.getRobotData(); }
     /// The fire patterns the last release could buy, in table order.
-    const std::vector<int>& getEligiblePorts() const { return eligiblePorts; }
-    bool isFormationPending() const { return formationPending; }
-    void setFormationPending(bool on) { formationPending = on; }
-    int getWaveLeft() const { return waveLeft; }
-    void setWaveLeft(int left) { waveLeft = left; }
-    bool isRecordShown() const { return recordShown; }
-    float getSlayTime() const { return slayTime; }
+    const std::vector<int>& getEligiblePorts() const { return script.getEligiblePorts(); }
+    bool isFormationPending() const { return script.isFormationPending(); }
+    void setFormationPending(bool on) { script.setFormationPending(on); }
+    int getWaveLeft() const { return script.getWaveLeft(); }
+    void setWaveLeft(int left) { script.setWaveLeft(left); }
+    bool isRecordShown() const { return rewards.isRecordShown(); }
+    float getSlayTime() const { return weapons.getSlayTime(); }
     /// Enemies destroyed in this battle.
-    int getKills() const { return kills; }
+    int getKills() const { return combat.getKills(); }
     /// How many hit effects of `kind` (0..101) were shown in this battle.
-    int getHitEffectsShown(int kind) const { return kind >= 0 && kind <= hit::kLast ? hitEffectsShown[kind] : 0; }
+    int getHitEffectsShown(int kind) const { return effects.getShown(kind); }
     /// The enemy step's aiming slots still claimed.
-    int getTargetsInUse() const;
+    int getTargetsInUse() const { return combat.getTargetsInUse(); }
     /// The first aiming slot's enemy, what the missiles and the lock-on beam go for, or null.
     EnemySpriteBase* firstTarget() const;
 
@@ -240,133 +269,19 @@ protected:
 
 private:
     void worldStep(float dt);
-    void reviveStep(float dt);
-    void showReviveCount();
-    void showRevivePanel();
-    void showResultPanel();
-    void dropSceneryTextures(int map);
     void step(const char* name);
-    void buySuperAttack();
-    void showAura();
     void pauseList(engine::RefVector<engine::Node>& list, bool pause, bool removeGone, bool dropDead);
-    void initWingPlane();
-    void initLasers();
-    void recordScore();
 
-    // The level script (GameLayerScript.cpp).
-    void formationBookkeeping();
-    void releaseNextRows();
-    void showWarning();
-    void findEligiblePorts(int budget, int sizeType);
-    void releaseShips(const StageRow& row, int count, int budget, bool holdFire);
-    BossRobot* makeBoss(int enemyType, int sizeType, int budget);
-    void buyPatterns(BossRobot* ship, int budget);
-    void respawnCheck(float dt);
-
-    // Weapons and the super attack (GameLayerWeapons.cpp).
-    void fireSchedule(float dt);
-    void plane0Fire(float dt);
-    void plane1Fire(float dt);
-    void plane2Fire(float dt);
-    void wingMissiles(float dt);
-    void slayFire(float dt);
-    void endSlay();
-    void superAttackStep(float dt);
-    void endSuperAttack();
-    void superAttackSweep();
-    void addSpeedLine();
-
-    // Combat resolution (GameLayerCombat.cpp).
-    void bombOnEnemy(Robot* e, float radiusSq);
-    bool bodyContact(Robot* e);
-    void offerTargets(Robot* e);
-    bool enemyBulletStep(std::size_t i, float dt, float radiusSq);
-    Robot* shooterOf(const engine::Node* bullet) const;
-    void updateFirePermission();
-    void heroBulletStep(engine::Node* b);
-    void collectHittable();
-    void heroHurt(const engine::Vec2& effectAt);
-    /// Score and HUD for an enemy this battle's weapons destroyed.
-    void addKillScore(Robot* e);
-    float bombRadiusSq() const;
-    bool bombRunning() const;
-
-    // Hit effects (GameLayerEffects.cpp).
-    bool showHitEffect(const engine::Vec2& point, int kind);
-    static bool passRateLimit(float& timer);
-    engine::Sprite* effectSprite(const char* frame, const engine::Vec2& at, int animation, float showAfter = 0);
-    void burst(const char* file, const engine::Vec2& at, bool capped);
-    void flash(const engine::Vec2& at);
-    void lockOnSpark(const engine::Vec2& at);
-    void heroFlash(const engine::Vec2& at);
-    void scaledBlast(const char* frame, const engine::Vec2& at, int animation, float scale);
-
-    // Rewards (GameLayerRewards.cpp).
-    void collectPickups();
-    void applyItem(int kind);
-    void showPickupNotice(int kind);
-    void startSlay();
-    Hero* makeWing(int k);
-
-    HudLayer* hud = nullptr;
-    MapLayer* tileMap = nullptr;
-    engine::Layer* playerLayer = nullptr;
-    engine::Layer* downLayer = nullptr;
-    engine::SpriteBatchNode* bulletLayer = nullptr;
-    engine::SpriteBatchNode* effectLayer = nullptr;
-    engine::SpriteBatchNode* enemyLayer = nullptr;
-    Hero* hero = nullptr;
-    float gameTime = 0;
-    int lastDropType = -1;
-    engine::RefVector<engine::Node> enemies;
-    engine::RefVector<engine::Node> heroBullets;
-    engine::RefVector<engine::Node> enemyBullets;
-    engine::RefVector<engine::Node> pickups;
-    engine::RefVector<engine::Node> attachPlanes;
-    engine::Node* resultPanel = nullptr;
-    engine::Node* revivePanel = nullptr;
-    PlayerBullet* playerBullet = nullptr;
-    PlayerBullet1* playerBullet1 = nullptr;
-    PlayerBullet3* playerBullet3 = nullptr;
-    PlayerBullet4* playerBullet4 = nullptr;
-    PlayerBullet5* playerBullet5 = nullptr;
-    engine::Sprite* bsFrontSprite = nullptr;
-    engine::Sprite* bsBackSprite = nullptr;
-    engine::Node* bombBullet = nullptr; // the flying screen bomb (counted)
-    EnemySpriteBase* lockTarget = nullptr; // held by the lock-on beam (counted)
-    float slayTime = 0;
-    engine::RefVector<engine::Node> bosses;
-    int stageIndex = 0, difficulty = 0, bossBullType = 0;
-    engine::RefVector<ActObj> targets;
-    int formationIndex = 0;
-    float robotData[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int powerLevel = 0;
-    int score = 0;
-    bool recordShown = false;
-    bool scoreRecorded = false; // this battle's score is among the best ones
-    bool formationPending = false;
-    int waveLeft = 100;
-    float sparkTime = 0, puffTime = 0, flashTime = 0, beamSparkTime = 0;
-    // Since the plane's hit flash was last drawn (reduced flashing draws fewer; play is the same).
-    float drawnFlashTime = 0;
-    float lockHitTimer = 0;
-    Laser* lasers[5] = {nullptr, nullptr, nullptr, nullptr, nullptr}; // counted
-    int revivesLeft = 3;
-    int reviveCountdown = 0;
-    float stateTimer = 0;
-    bool countdownHeld = false;
+    Battlefield field;
+    LevelScript script{field, *this}; // the level script (LevelScript.cpp)
+    HitEffects effects{field, *this}; // the hit effects and item drops (HitEffects.cpp)
+    Outcomes outcomes{field, *this}; // how the battle ends (Outcomes.cpp)
+    Combat combat{field, *this}; // who hits whom (Combat.cpp)
+    Weapons weapons{field, *this}; // what the hero fires with (Weapons.cpp)
+    Rewards rewards{field, *this}; // pickups, items and the power they raise (Rewards.cpp)
+    std::unique_ptr<Plane> plane; // chosen with the hero
     float tickAccum = 0;
     float tickFlag = 0;
-    float bsTime = 0, bsStepTime = 0;
-    engine::RefVector<engine::Node> bsSprites;
-    bool bsSpritesMade = false;
-    int kills = 0;
-    bool scriptHeld = false;
-    // Scratch lists of the tick's hit tests, kept to spare the allocations.
-    std::vector<Robot*> hittable;
-    std::vector<int> tagsInFlight;
-    std::vector<int> eligiblePorts; // the fire patterns the current release may buy
-    int hitEffectsShown[hit::kLast + 1] = {};
 
     StepListener stepListener;
 

@@ -22,6 +22,7 @@
 #include "persistence/ShowTextData.h"
 #include "persistence/UserInfo.h"
 #include "persistence/publicres.h"
+#include "player/Plane.h"
 #include "shell/ControlsText.h"
 #include "shell/ExitGame.h"
 

@@ -1,6 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+
 #include "engine/base/RefPtr.h"
 #include "shell/GameBaseView.h"
+
+class Plane;
 
 namespace engine {
 class Animation;
@@ -97,6 +102,16 @@ public:
     engine::ui::Widget* getPreviewFrame() const { return previewFrame; }
     bool isFireStarted() const { return fireStarted; }
 
+    // --- the preview's fire, which the shown plane runs (player/Plane) -------
+    /// Where the preview's guns fire from, and the opacity of its faint shots.
+    static constexpr float kPreviewGunX = 100, kPreviewGunY = 100;
+    static constexpr uint8_t kPreviewFaintOpacity = 200;
+    /// The preview's two fire timers (the page itself advances the first one every frame).
+    float& previewBurstTimer() { return burstTimer; }
+    float& previewShotTimer() { return shotTimer; }
+    /// The plane the preview shows, or null.
+    Plane* getPreviewedPlane() const { return previewedPlane.get(); }
+
 protected:
     /// Props are bought for one battle: a new menu starts with none taken.
     GameMenu();
@@ -118,12 +133,6 @@ private:
     engine::Animation* planeLoop(int plane);
     void showPlaneTarget(bool shown);
     void showMoney(engine::ui::Widget* page);
-    // Preview fire (GameMenuPreview.cpp).
-    void firePlane0Cannons();
-    void firePlane2Bolt();
-    void firePlane2Drones();
-    void plane1Beam();
-    void plane1Blast();
     // Props page (GameMenuProps.cpp).
     void buildPropsPage();
     void toggleProp(int prop, engine::ui::Widget* button);
@@ -145,6 +154,7 @@ private:
     engine::SpriteBatchNode* previewBatch = nullptr;
     engine::RefPtr<engine::Sprite> previewPlane;
     engine::RefPtr<engine::Sprite> previewTarget;
+    std::unique_ptr<Plane> previewedPlane; // the plane previewPlane shows
     bool fireStarted = false;
     float burstTimer = 0;
     float shotTimer = 0;

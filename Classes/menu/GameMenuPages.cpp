@@ -18,6 +18,7 @@
 #include "menu/GameMenu.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/MenuWidgets.h"
+#include "player/Plane.h"
 #include "persistence/UserInfo.h"
 
 using namespace engine;
@@ -179,7 +180,7 @@ void GameMenu::selectPlane(int plane)
     for (int i = 0; i < kPlanes; ++i)
         if (ui::Widget* card = ui::helper::seekWidgetByTag(selectPanel, kFirstPlaneCard + i)) card->setVisible(i == plane);
     createHero(plane);
-    showPlaneTarget(plane == 1);
+    showPlaneTarget(previewedPlane && previewedPlane->previewHasTarget());
 }
 
 void GameMenu::showPlaneTarget(bool shown)

@@ -1,7 +1,7 @@
 // The selection page's preview: the chosen plane flies into the preview frame
-// and fires as it would in battle. Plane 0 weaves two pairs of streams and
-// fires its side cannons, plane 1 burns its beam into a target dummy, plane 2
-// fires plasma bolts and, with its four wing drones, cannon shots.
+// and fires as it would in battle. What each plane carries and fires is the
+// plane's own (player/Plane); the page gives it the plain streams and the
+// cannon shots.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "engine/ui/Widget.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuWidgets.h"
+#include "player/Plane.h"
 #include "projectiles/Bull0.h"
 
 using namespace engine;
@@ -38,37 +39,16 @@ constexpr const char* kExhaust = "particle/p0.plist";
 const Vec2 kNozzles[2] = {{36, 8}, {63, 8}};
 constexpr int kExhaustZ = -100;
 
-// Plane 2's wing drones: small copies that spread from the plane's centre.
-constexpr float kWingScale = 0.3f;
-constexpr float kWingWait = 0.5f;
-constexpr float kWingSpread = 0.5f;
-
-// Fire timings, seconds.
-constexpr float kCannonEvery = 1.0f;
+// Plane 0's streams, one pair each 0.05 s.
 constexpr float kStreamEvery = 0.05f;
-constexpr float kBeamEvery = 0.15f;
-constexpr float kBlastEvery = 0.1f;
-constexpr float kBoltEvery = 0.1f;
-constexpr float kCannonSpread = 60;  // plane 0's cannons beside the plane
-constexpr float kDroneSpread = 30;   // plane 2's lower drones beside the plane
 
-// Plane 0's streams leave the gun at (100, 100) and weave sideways.
-constexpr float kGunX = 100, kGunY = 100;
+// Plane 0's streams leave the gun and weave sideways.
+constexpr float kGunX = GameMenu::kPreviewGunX, kGunY = GameMenu::kPreviewGunY;
 constexpr float kSpreadAMax = 30, kSpreadBMax = 16;
 constexpr float kGamePi = 3.14f;
-constexpr uint8_t kFaintOpacity = 200;
+constexpr uint8_t kFaintOpacity = GameMenu::kPreviewFaintOpacity;
 
-// Plane 1's beam and the blasts on its target.
-constexpr const char* kBeamFrame = "zidan2.png";
-const Vec2 kBeamFrom(100, 120);
-const Vec2 kBeamRise(0, 200);
-const Vec2 kBlastCentre(100, 350);
-constexpr float kBlastScatter = 50;
-constexpr int kBlastZ = 1000;
-constexpr const char* kBlastSparks = "particle/p5.plist";
-
-constexpr int kPlainShot = 0, kCannonShot = 1, kBoltShot = 32;
-constexpr int kBoltZ = -100;
+constexpr int kPlainShot = 0, kCannonShot = 1;
 constexpr const char* kCannonTrail = "particle/p2.plist";
 
 } // namespace
@@ -83,7 +63,10 @@ void GameMenu::createHero(int plane)
     fireStarted = false;
     burstTimer = 0;
     shotTimer = 0;
-    previewPlane = Sprite::createWithSpriteFrameName(frameName("p_%d_0_%d.png", plane, 0));
+    previewedPlane = Plane::make(plane);
+    previewPlane = nullptr;
+    if (previewedPlane)
+        previewPlane = Sprite::createWithSpriteFrameName(frameName("p_%d_0_%d.png", previewedPlane->artIndex(), 0));
     if (!previewPlane) return;
     previewPlane->setPosition(kPlaneX, kEnterFromY);
     previewPlane->runAction(Sequence::create({EaseOut::create(MoveTo::create(kFlySeconds, Vec2(kPlaneX, kFlyAtY)), kFlyEaseRate),
@@ -94,21 +77,7 @@ void GameMenu::createHero(int plane)
             previewPlane->addChild(exhaust, kExhaustZ);
         }
     }
-    if (plane == 2) {
-        const Size& size = previewPlane->getContentSize();
-        const Vec2 centre(size.width * 0.5f, size.height * 0.5f);
-        const float w = size.width;
-        const Vec2 spots[4] = {{w + kDroneSpread, 0}, {-kDroneSpread, 0}, {0, 100}, {w, 100}};
-        for (const Vec2& spot : spots) {
-            Sprite* wing = Sprite::createWithSpriteFrameName(frameName("p_%d_0_%d.png", plane, 0));
-            if (!wing) continue;
-            wing->setScale(kWingScale);
-            wing->setPosition(centre);
-            wing->runAction(Sequence::create(
-                {DelayTime::create(kWingWait), EaseBackInOut::create(MoveTo::create(kWingSpread, spot))}));
-            previewPlane->addChild(wing);
-        }
-    }
+    previewedPlane->dressPreview(*this, previewPlane.get());
     if (previewFrame) previewFrame->addChild(previewPlane);
 }
 
@@ -119,73 +88,7 @@ void GameMenu::update(float dt)
     if (!selectPanel || !selectPanel->isVisible()) return;
     burstTimer += dt;
     if (!fireStarted || !previewPlane) return;
-    switch (selectedPlane) {
-    case 0:
-        showPlay0Bullet();
-        shotTimer += dt;
-        if (shotTimer > kCannonEvery) {
-            shotTimer = 0;
-            firePlane0Cannons();
-        }
-        break;
-    case 1:
-        burstTimer += dt;
-        if (burstTimer > kBeamEvery) {
-            burstTimer = 0;
-            plane1Beam();
-        }
-        shotTimer += dt;
-        if (shotTimer > kBlastEvery) {
-            shotTimer = 0;
-            plane1Blast();
-        }
-        break;
-    case 2:
-        burstTimer += dt;
-        if (burstTimer > kBoltEvery) {
-            burstTimer = 0;
-            firePlane2Bolt();
-        }
-        shotTimer += dt;
-        if (shotTimer > kCannonEvery) {
-            shotTimer = 0;
-            firePlane2Drones();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// Plane 0's side cannons, one each side of the plane.
-void GameMenu::firePlane0Cannons()
-{
-    const Vec2& p = previewPlane->getPosition();
-    createBullet0(p.x + kCannonSpread, p.y);
-    createBullet0(p.x - kCannonSpread, p.y);
-}
-
-// Plane 2's drones fire cannon shots: the upper pair over the plane's
-// shoulders, the lower pair wider beside its tail.
-void GameMenu::firePlane2Drones()
-{
-    const Vec2& p = previewPlane->getPosition();
-    const Size& s = previewPlane->getContentSize();
-    float w = s.width * 0.5f, h = s.height * 0.5f;
-    createBullet0(p.x + w, p.y + h);
-    createBullet0(p.x - w, p.y + h);
-    createBullet0(p.x - w - kDroneSpread, p.y - h);
-    createBullet0(p.x + w + kDroneSpread, p.y - h);
-}
-
-// Plane 2's plasma bolt.
-void GameMenu::firePlane2Bolt()
-{
-    if (!previewBatch) return;
-    if (Bull0* bolt = Bull0::create(nullptr, kBoltShot, kGunX, kGunY)) {
-        bolt->setOpacity(kFaintOpacity);
-        previewBatch->addChild(bolt, kBoltZ);
-    }
+    if (previewedPlane) previewedPlane->previewFire(*this, dt);
 }
 
 void GameMenu::showPlay0Bullet()
@@ -233,45 +136,5 @@ void GameMenu::createBullet0(float x, float y)
         trail->setNewTag(1);
         shot->addEffect(trail, 0); // no battle to hand it to: it follows the shot in the frame
         if (previewFrame) previewFrame->addChild(trail);
-    }
-}
-
-// Plane 1's beam: a flash that shoots up toward the target and fades.
-void GameMenu::plane1Beam()
-{
-    if (!previewBatch) return;
-    Sprite* beam = Sprite::createWithSpriteFrameName(kBeamFrame);
-    if (!beam) return;
-    beam->setPosition(kBeamFrom);
-    beam->setOpacity(0);
-    beam->runAction(Sequence::create(
-        {Spawn::create({MoveBy::create(0.12f, kBeamRise),
-                        Sequence::create({FadeIn::create(0.01f), DelayTime::create(0.02f), FadeOut::create(0.09f)})}),
-         RemoveSelf::create()}));
-    previewBatch->addChild(beam);
-}
-
-// A blast where the beam burns the target, with sparks.
-void GameMenu::plane1Blast()
-{
-    Vec2 at(kBlastCentre.x + kBlastScatter * randomMinus1To1(), kBlastCentre.y + kBlastScatter * randomMinus1To1());
-    if (previewBatch) {
-        Sprite* blast = Sprite::createWithSpriteFrameName(randomFraction() < 0.5f ? "baodian1.png" : "baodian2.png");
-        if (blast) {
-            blast->setPosition(at);
-            blast->setScale(0.3f + 0.25f * randomFraction());
-            blast->setRotation(360 * randomFraction());
-            float swell = randomFraction();
-            float stretch = 0.5f + randomFraction();
-            blast->runAction(Sequence::create({ScaleTo::create(swell, 1, stretch),
-                                               Spawn::create({ScaleTo::create(0.2f, 1), FadeOut::create(0.2f)}),
-                                               RemoveSelf::create()}));
-            previewBatch->addChild(blast, kBlastZ);
-        }
-    }
-    if (FileParticle* sparks = ParticleManger::shareManger()->getParticle(kBlastSparks)) {
-        sparks->setPosition(at);
-        sparks->setAutoRemoveOnFinish(true);
-        if (previewFrame) previewFrame->addChild(sparks);
     }
 }

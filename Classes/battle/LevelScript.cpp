@@ -1,10 +1,8 @@
-// The level script of the battle layer: releases of turret ships from the
-// stage table with their bought fire patterns, the formation wave after
-// each release, the warning banners, difficulty steps and scenery changes,
-// the formation bonus, the endless last row and the respawn run.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "battle/LevelScript.h"
 
 #include "battle/GameLayer.h"
 #include "battle/StageTables.h"
@@ -21,7 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kMaxPower = 7;
 constexpr int kShipZ = 10000;
 constexpr int kLastFormation = 13;
 constexpr int kLastBossBullType = 22;
@@ -39,26 +36,26 @@ const StageRow& row(int index) { return bossForamt[index]; }
 
 } // namespace
 
-void GameLayer::mapLogic(float dt)
+void LevelScript::step(float dt)
 {
-    if (scriptHeld) return;
+    if (held) return;
     formationBookkeeping();
-    if (tileMap && tileMap->isChangeSceneIng()) return;
-    if (!bosses.empty()) {
+    if (field.tileMap && field.tileMap->isChangeSceneIng()) return;
+    if (!field.bosses.empty()) {
         respawnCheck(dt);
         return;
     }
-    if (formationPending || !enemies.empty()) return; // the current encounter is not over
+    if (formationPending || !field.enemies.empty()) return; // the current encounter is not over
     releaseNextRows();
 }
 
-void GameLayer::formationBookkeeping()
+void LevelScript::formationBookkeeping()
 {
-    if (formationPending && enemies.empty()) {
+    if (formationPending && field.enemies.empty()) {
         formationPending = false;
         spawnFormation(formationIndex);
         formationIndex = formationIndex >= kLastFormation ? 0 : formationIndex + 1;
-        waveLeft = static_cast<int>(enemies.size());
+        waveLeft = static_cast<int>(field.enemies.size());
         // A wave that could not be built (missing art) pays no wiped-out bonus.
         if (waveLeft == 0) waveLeft = kWaveUnset;
     } else if (!formationPending && waveLeft <= 0) {
@@ -66,20 +63,20 @@ void GameLayer::formationBookkeeping()
         waveLeft = kWaveUnset;
         UserInfo* user = UserInfo::shareUserInfo();
         user->addMoney(kWaveBonus);
-        if (hud) {
-            hud->updateMenoy(user->money);
-            hud->showWipedTake();
+        if (field.hud) {
+            field.hud->updateMenoy(user->money);
+            field.hud->showWipedTake();
         }
     }
 }
 
-void GameLayer::releaseNextRows()
+void LevelScript::releaseNextRows()
 {
     formationPending = true;
     if (stageIndex > 0 && groupKind(row(stageIndex - 1).groupKind).warning) {
         ++difficulty;
         if (difficulty < kDifficultyLevels) initRobotData(difficulty);
-        if (tileMap) tileMap->toChangeMapScene();
+        if (field.tileMap) field.tileMap->toChangeMapScene();
     }
     // The first row's count, budget and ports hold for every row that joins it.
     const StageRow& first = row(stageIndex);
@@ -95,44 +92,44 @@ void GameLayer::releaseNextRows()
         bossBullType = bossBullType >= kLastBossBullType ? 0 : bossBullType + 1;
         if (groupKind(row(stageIndex).groupKind).startsRelease) break;
     }
-    ++ROBOT_ID; // every ship of one release shares one tag
+    ++GameLayer::ROBOT_ID; // every ship of one release shares one tag
 }
 
-void GameLayer::showWarning()
+void LevelScript::showWarning()
 {
-    if (WaningLayer* banner = WaningLayer::create()) addChild(banner, 1);
-    if (tileMap) tileMap->updateSpeed(kWarningSpeed);
+    if (WaningLayer* banner = WaningLayer::create()) battle.addChild(banner, 1);
+    if (field.tileMap) field.tileMap->updateSpeed(kWarningSpeed);
     SoundManger::shareManger()->playSound(sound::kWarning, false);
 }
 
-void GameLayer::findEligiblePorts(int budget, int sizeType)
+void LevelScript::findEligiblePorts(int budget, int sizeType)
 {
     eligiblePorts.clear();
     for (int p = 0; p < kPorts; ++p)
         if (portDT[p].cost <= static_cast<float>(budget) && portFits(portDT[p], sizeType)) eligiblePorts.push_back(p);
 }
 
-void GameLayer::releaseShips(const StageRow& r, int count, int budget, bool holdFire)
+void LevelScript::releaseShips(const StageRow& r, int count, int budget, bool holdFire)
 {
     for (int i = 0; i < count; ++i) {
         BossRobot* ship = makeBoss(r.enemyType, r.sizeType, budget);
         if (!ship) continue;
         if (holdFire) ship->setDelayTimeo(kHoldFireSeconds);
         buyPatterns(ship, budget);
-        addEnemy(ship, kShipZ);
+        battle.addEnemy(ship, kShipZ);
     }
 }
 
-BossRobot* GameLayer::makeBoss(int enemyType, int sizeType, int budget)
+BossRobot* LevelScript::makeBoss(int enemyType, int sizeType, int budget)
 {
     if (sizeType < 1 || sizeType > 3) return nullptr;
     char frame[32];
     std::snprintf(frame, sizeof frame, "e%dt%dp0.png", enemyType, sizeType);
-    BossRobot* ship = BossRobot::createRobot(frame, this, 0, bossBullType, enemyType, sizeType);
+    BossRobot* ship = BossRobot::createRobot(frame, &battle, 0, bossBullType, enemyType, sizeType);
     if (!ship) return nullptr;
     ship->setDefit(budget); // the ship's pattern budget is also its kill score
-    bosses.pushBack(ship);
-    ship->setNewTag(ROBOT_ID);
+    field.bosses.pushBack(ship);
+    ship->setNewTag(GameLayer::ROBOT_ID);
     ship->setLift(robotData[2 * sizeType]);
     ship->setEnemyDemage(robotData[2 * sizeType + 1]);
     float x = randomMinus1To1() * kReleaseSpreadX + kReleaseCentreX;
@@ -143,7 +140,7 @@ BossRobot* GameLayer::makeBoss(int enemyType, int sizeType, int budget)
 
 // Random ports until the budget is spent; when the drawn port does not fit,
 // one that fills the rest exactly, else the dearest that still fits below it.
-void GameLayer::buyPatterns(BossRobot* ship, int budget)
+void LevelScript::buyPatterns(BossRobot* ship, int budget)
 {
     const std::size_t n = eligiblePorts.size();
     if (n == 0) return;
@@ -178,12 +175,12 @@ void GameLayer::buyPatterns(BossRobot* ship, int budget)
 
 // While a lone big ship holds out after a respawn row, the run of respawn
 // rows that ended the last release comes again.
-void GameLayer::respawnCheck(float dt)
+void LevelScript::respawnCheck(float dt)
 {
     gameTime += dt;
     if (gameTime <= kRespawnCheckSeconds) return;
     gameTime = 0;
-    if (bosses.size() != 1 || static_cast<Robot*>(bosses[0])->getSizeType() != 3) return;
+    if (field.bosses.size() != 1 || static_cast<Robot*>(field.bosses[0])->getSizeType() != 3) return;
     if (stageIndex < 1 || !groupKind(row(stageIndex - 1).groupKind).respawnRun) return;
     int first = stageIndex - 1;
     for (int j = stageIndex - 2; j >= 1 && groupKind(row(j).groupKind).respawnRun; --j) first = j;
@@ -195,26 +192,13 @@ void GameLayer::respawnCheck(float dt)
 
 // --- testing aids -----------------------------------------------------------------
 
-void GameLayer::spawnFormation(int kind)
+void LevelScript::spawnFormation(int kind)
 {
     int look = std::min(7, static_cast<int>(randomFraction() * 7 + 1));
-    Formation::createFormation(kind, look, robotData[0], kFormationSpeed, this, robotData[1]);
+    Formation::createFormation(kind, look, robotData[0], kFormationSpeed, &battle, robotData[1]);
 }
 
-void GameLayer::addBoss(Robot* ship)
-{
-    if (ship) bosses.pushBack(ship);
-}
-
-void GameLayer::raisePowerTo(int level)
-{
-    for (int next = powerLevel + 1; next <= level && next <= kMaxPower; ++next) {
-        powerLevel = next;
-        if (playerIndex == 2) createAttach(powerLevel, 0);
-    }
-}
-
-Robot* GameLayer::spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns)
+Robot* LevelScript::spawnTurretShip(int enemyType, int sizeType, int budget, const std::vector<int>* patterns)
 {
     BossRobot* ship = makeBoss(enemyType, sizeType, budget);
     if (!ship) return nullptr;
@@ -224,6 +208,17 @@ Robot* GameLayer::spawnTurretShip(int enemyType, int sizeType, int budget, const
         findEligiblePorts(budget, sizeType);
         buyPatterns(ship, budget);
     }
-    addEnemy(ship, kShipZ);
+    battle.addEnemy(ship, kShipZ);
     return ship;
+}
+
+void LevelScript::reserve()
+{
+    eligiblePorts.reserve(kPorts);
+}
+
+void LevelScript::initRobotData(int level)
+{
+    // Past the last level the tuning stays where it is.
+    fillRobotData(level, robotData);
 }

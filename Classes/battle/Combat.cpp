@@ -1,9 +1,7 @@
-// Combat resolution of the battle layer: who hits whom, every frame of the
-// world step. Enemies move and aim, the bomb ring and plane 2's beams hit
-// them, their bodies ram the hero and they are offered to the aiming slots;
-// enemy bullets hit the hero or turn into coins when their shooter is gone;
-// hero bullets hit enemies. Hit tests run on tick frames only.
+#include "battle/Combat.h"
+
 #include "battle/GameLayer.h"
+#include "player/Plane.h"
 
 #include <algorithm>
 
@@ -29,52 +27,51 @@ constexpr float kBeamScatter = 50;
 constexpr int kSlowBackground = 20; // at or below this the hero's shots do no damage
 constexpr float kStrongerBullets = 1.2f;
 constexpr int kBigShotTagA = 11, kBigShotTagB = 12;
-constexpr int kBeamCount = 5;
 
 } // namespace
 
-bool GameLayer::bombRunning() const { return bombBullet && bombBullet->isRunning(); }
+bool Combat::bombRunning() const { return battle.getBombBullet() && battle.getBombBullet()->isRunning(); }
 
-float GameLayer::bombRadiusSq() const
+float Combat::bombRadiusSq() const
 {
     if (!bombRunning()) return 0;
-    float r = static_cast<Bull7*>(bombBullet)->getBulletRadius();
+    float r = static_cast<Bull7*>(battle.getBombBullet())->getBulletRadius();
     return r * r;
 }
 
-void GameLayer::addKillScore(Robot* e)
+void Combat::addKillScore(Robot* e)
 {
-    score += e->getSizeType() > 0 ? e->getDefit() : 1;
+    field.score += e->getSizeType() > 0 ? e->getDefit() : 1;
     ++kills;
-    if (hud) hud->updateScore(score);
+    if (field.hud) field.hud->updateScore(field.score);
 }
 
-void GameLayer::heroHurt(const Vec2& effectAt)
+void Combat::heroHurt(const Vec2& effectAt)
 {
-    if (hud) hud->updateLeft(static_cast<int>(hero->getLifePoints() * 100 / hero->getLifeTotalPoints()));
-    addHitEffect(effectAt, hit::kHeroFlash);
+    if (field.hud) field.hud->updateLeft(static_cast<int>(field.hero->getLifePoints() * 100 / field.hero->getLifeTotalPoints()));
+    battle.addHitEffect(effectAt, hit::kHeroFlash);
 }
 
-int GameLayer::getTargetsInUse() const
+int Combat::getTargetsInUse() const
 {
     int used = 0;
-    for (ActObj* slot : targets)
+    for (ActObj* slot : field.targets)
         if (slot->getTarget()) ++used;
     return used;
 }
 
 // --- enemies --------------------------------------------------------------------
 
-void GameLayer::enemyUpdate(float dt)
+void Combat::enemyUpdate(float dt)
 {
     float radiusSq = bombRadiusSq();
-    Vec2 heroAt = hero ? hero->getPosition() : Vec2();
-    for (std::size_t i = 0; i < enemies.size();) {
-        Node* n = enemies[i];
+    Vec2 heroAt = field.hero ? field.hero->getPosition() : Vec2();
+    for (std::size_t i = 0; i < field.enemies.size();) {
+        Node* n = field.enemies[i];
         auto* unit = dynamic_cast<EnemySpriteBase*>(n);
         if (!n->isRunning() || (unit && !unit->isAlive())) {
             n->removeFromParent();
-            enemies.swapRemove(i);
+            field.enemies.swapRemove(i);
             continue;
         }
         auto* e = dynamic_cast<Robot*>(n);
@@ -89,14 +86,10 @@ void GameLayer::enemyUpdate(float dt)
         }
         if (bombRunning()) {
             bombOnEnemy(e, radiusSq);
-        } else if (playerIndex == 2) {
-            bool killed = false;
-            for (int beam = 0; beam < kBeamCount && !killed; ++beam) killed = laserLogic(beam, e);
-            if (killed) {
-                e->removeFromParent();
-                enemies.swapRemove(i);
-                continue;
-            }
+        } else if (battle.getPlane() && battle.getPlane()->burn(battle, e)) {
+            e->removeFromParent();
+            field.enemies.swapRemove(i);
+            continue;
         }
         if (!bodyContact(e)) offerTargets(e);
         ++i;
@@ -104,30 +97,30 @@ void GameLayer::enemyUpdate(float dt)
 }
 
 // Each enemy is hit once per bomb, when the growing ring reaches it.
-void GameLayer::bombOnEnemy(Robot* e, float radiusSq)
+void Combat::bombOnEnemy(Robot* e, float radiusSq)
 {
-    auto* bomb = static_cast<Bull7*>(bombBullet);
+    auto* bomb = static_cast<Bull7*>(battle.getBombBullet());
     if (bomb->getBulletscale() < kBombArmScale) {
         e->setBombArmed(true);
     } else if (e->getBombArmed() && e->getPosition().distanceSquared(bomb->getPosition()) <= radiusSq) {
         e->setBombArmed(false);
-        addHitEffect(e->getPosition(), hit::kHeroFlash);
+        battle.addHitEffect(e->getPosition(), hit::kHeroFlash);
         e->beDamage(kBombDamage, -1);
         if (!e->isAlive()) ++kills;
     }
 }
 
 // True when the enemy rammed the hero this frame.
-bool GameLayer::bodyContact(Robot* e)
+bool Combat::bodyContact(Robot* e)
 {
-    if (bombBullet || e->getNoContact() || !hero || !hero->isAlive()) return false;
+    if (battle.getBombBullet() || e->getNoContact() || !field.hero || !field.hero->isAlive()) return false;
     float sx = e->getScaleX(), sy = e->getScaleY();
-    if (!e->collonCheck(hero->getLocalRect(), 0, 0, hero->getPosition(), sx, sy)) return false;
-    if (!hero->isInvulnerable()) {
+    if (!e->collonCheck(field.hero->getLocalRect(), 0, 0, field.hero->getPosition(), sx, sy)) return false;
+    if (!field.hero->isInvulnerable()) {
         // An automatic slay, when a charge is stored, protects the hero from this very contact.
-        gameSlay(0);
-        hero->beDamage(e->getEnemyDemage());
-        Vec2 mid = (e->getPosition() + hero->getPosition()) * 0.5f;
+        battle.gameSlay(0);
+        field.hero->beDamage(e->getEnemyDemage());
+        Vec2 mid = (e->getPosition() + field.hero->getPosition()) * 0.5f;
         heroHurt(mid + Vec2(kContactScatter * randomMinus1To1(), kContactScatter * randomMinus1To1()));
     }
     e->beDamage(e->getEnemyDemage(), -1);
@@ -137,21 +130,21 @@ bool GameLayer::bodyContact(Robot* e)
 
 // The slots share the part flags for one enemy, so different slots take
 // different parts of it.
-void GameLayer::offerTargets(Robot* e)
+void Combat::offerTargets(Robot* e)
 {
-    if (!hero) return;
+    if (!field.hero) return;
     bool body = false, left = false, middle = false, right = false;
-    const Vec2& from = hero->getPosition();
+    const Vec2& from = field.hero->getPosition();
     int offers = e->getSizeType() + 1;
-    for (ActObj* slot : targets) {
+    for (ActObj* slot : field.targets) {
         if (slot->getTarget() == e) slot->setDistanceSq(ActObj::kFreeDistanceSq);
         for (int k = 0; k < offers; ++k) e->ActObjCheck(slot, from, body, left, middle, right);
     }
 }
 
-void GameLayer::leaestUpdate()
+void Combat::leaestUpdate()
 {
-    for (ActObj* slot : targets) {
+    for (ActObj* slot : field.targets) {
         EnemySpriteBase* t = slot->getTarget();
         if (!t) {
             slot->setDistanceSq(ActObj::kFreeDistanceSq);
@@ -162,16 +155,16 @@ void GameLayer::leaestUpdate()
     }
 }
 
-bool GameLayer::laserLogic(int i, Robot* e)
+bool Combat::laserLogic(int i, Robot* e)
 {
-    Laser* beam = i >= 0 && i < kBeamCount ? lasers[i] : nullptr;
+    Laser* beam = battle.getLaser(i);
     if (!beam || !beam->isVisible()) return false;
     float sx = e->getScaleX(), sy = e->getScaleY();
     if (!e->collonLineCheck(beam->getPosition(), beam->getRotation(), sx, sy)) return false;
     Vec2 at = e->getPosition() + Vec2(kBeamScatter * randomMinus1To1(), kBeamScatter * randomMinus1To1());
-    addHitEffect(at, hit::kBeamHit);
+    battle.addHitEffect(at, hit::kBeamHit);
     e->beDamage(i == 4 ? 2.0f : 1.0f, -1);
-    if (hud) hud->updateBatterNum(at, 0);
+    if (field.hud) field.hud->updateBatterNum(at, 0);
     if (e->isAlive()) return false;
     addKillScore(e);
     return true;
@@ -179,24 +172,24 @@ bool GameLayer::laserLogic(int i, Robot* e)
 
 // --- enemy bullets ---------------------------------------------------------------
 
-void GameLayer::enemyBulletUpdate(float dt)
+void Combat::enemyBulletUpdate(float dt)
 {
     float radiusSq = bombRadiusSq();
-    for (std::size_t i = 0; i < enemyBullets.size();) {
+    for (std::size_t i = 0; i < field.enemyBullets.size();) {
         if (!enemyBulletStep(i, dt, radiusSq)) ++i;
     }
-    if (tickFlag != 0) updateFirePermission();
+    if (battle.getTickFlag() != 0) updateFirePermission();
 }
 
 // One bullet of the list; true when it left the list (its slot now holds another).
-bool GameLayer::enemyBulletStep(std::size_t i, float dt, float radiusSq)
+bool Combat::enemyBulletStep(std::size_t i, float dt, float radiusSq)
 {
-    Node* node = enemyBullets[i];
+    Node* node = field.enemyBullets[i];
     auto* b = dynamic_cast<BullBase*>(node);
     if (!b) {
         // Beams and lightning are nodes with their own step.
         if (!node->isRunning()) {
-            enemyBullets.swapRemove(i);
+            field.enemyBullets.swapRemove(i);
             return true;
         }
         node->update(dt);
@@ -204,38 +197,38 @@ bool GameLayer::enemyBulletStep(std::size_t i, float dt, float radiusSq)
     }
     auto remove = [&] {
         b->removeFromParent();
-        enemyBullets.swapRemove(i);
+        field.enemyBullets.swapRemove(i);
         return true;
     };
     if (!b->isRunning()) {
-        enemyBullets.swapRemove(i);
+        field.enemyBullets.swapRemove(i);
         return true;
     }
-    if (tickFlag == 0) return false;
+    if (battle.getTickFlag() == 0) return false;
     if (!shooterOf(b)) {
         // The bullets of a destroyed ship turn into coins.
-        addPickup(BullMenoy::create(item::kCoin, b->getPosition(), hero, this));
+        battle.addPickup(BullMenoy::create(item::kCoin, b->getPosition(), field.hero, &battle));
         return remove();
     }
     if (bombRunning()) {
-        if (b->getPosition().distanceSquared(bombBullet->getPosition()) > radiusSq) return false;
-        addHitEffect(b->getPosition(), hit::kHeroFlash);
+        if (b->getPosition().distanceSquared(battle.getBombBullet()->getPosition()) > radiusSq) return false;
+        battle.addHitEffect(b->getPosition(), hit::kHeroFlash);
         return remove();
     }
-    if (!hero || !hero->isAlive()) return false;
-    if (!hero->isCollon(b->getLocalRect(), b->getPosition(), b->getScaleX(), b->getScaleY(), 0, true)) return false;
-    hero->beDamage(b->getDeamage());
-    if (!hero->isInvulnerable()) {
-        gameSlay(0);
+    if (!field.hero || !field.hero->isAlive()) return false;
+    if (!field.hero->isCollon(b->getLocalRect(), b->getPosition(), b->getScaleX(), b->getScaleY(), 0, true)) return false;
+    field.hero->beDamage(b->getDeamage());
+    if (!field.hero->isInvulnerable()) {
+        battle.gameSlay(0);
         heroHurt(b->getPosition());
     }
     return remove(); // a shield absorbs the bullet
 }
 
 // The turret ship a bullet belongs to (its tag is the ship's number), or null.
-Robot* GameLayer::shooterOf(const Node* bullet) const
+Robot* Combat::shooterOf(const Node* bullet) const
 {
-    for (Node* n : bosses) {
+    for (Node* n : field.bosses) {
         auto* boss = static_cast<Robot*>(n);
         if (boss->getRobotID() == bullet->getTag()) return boss;
     }
@@ -243,16 +236,16 @@ Robot* GameLayer::shooterOf(const Node* bullet) const
 }
 
 // A boss may fire again once none of its earlier volley is in flight.
-void GameLayer::updateFirePermission()
+void Combat::updateFirePermission()
 {
     tagsInFlight.clear();
-    for (Node* b : enemyBullets) {
+    for (Node* b : field.enemyBullets) {
         auto* bullet = dynamic_cast<BullBase*>(b);
         if (!bullet) continue;
         int tag = bullet->getNewTag();
         if (std::find(tagsInFlight.begin(), tagsInFlight.end(), tag) == tagsInFlight.end()) tagsInFlight.push_back(tag);
     }
-    for (Node* n : bosses) {
+    for (Node* n : field.bosses) {
         auto* r = static_cast<Robot*>(n);
         if (r->getIsCanFire()) continue;
         if (std::find(tagsInFlight.begin(), tagsInFlight.end(), r->getNewTag()) == tagsInFlight.end()) r->setIsCanFire(true);
@@ -261,14 +254,14 @@ void GameLayer::updateFirePermission()
 
 // --- hero bullets ------------------------------------------------------------------
 
-void GameLayer::heroBulletUpdate(float)
+void Combat::heroBulletUpdate(float)
 {
-    bool testing = tickFlag != 0 && !enemies.empty();
+    bool testing = battle.getTickFlag() != 0 && !field.enemies.empty();
     if (testing) collectHittable();
-    for (std::size_t i = 0; i < heroBullets.size();) {
-        Node* b = heroBullets[i];
+    for (std::size_t i = 0; i < field.heroBullets.size();) {
+        Node* b = field.heroBullets[i];
         if (!b->isRunning()) {
-            heroBullets.swapRemove(i);
+            field.heroBullets.swapRemove(i);
             continue;
         }
         if (testing) heroBulletStep(b);
@@ -278,13 +271,13 @@ void GameLayer::heroBulletUpdate(float)
 
 // The ships the hero's bullets are tested against this tick, in list order;
 // enemies that left the stage are dropped from the list on the way.
-void GameLayer::collectHittable()
+void Combat::collectHittable()
 {
     hittable.clear();
-    for (std::size_t j = 0; j < enemies.size();) {
-        Node* n = enemies[j];
+    for (std::size_t j = 0; j < field.enemies.size();) {
+        Node* n = field.enemies[j];
         if (!n->isRunning()) {
-            enemies.swapRemove(j);
+            field.enemies.swapRemove(j);
             continue;
         }
         if (auto* e = dynamic_cast<Robot*>(n)) hittable.push_back(e);
@@ -293,23 +286,29 @@ void GameLayer::collectHittable()
 }
 
 // A bullet hits at most one enemy a tick; shots that fly on may hit again later.
-void GameLayer::heroBulletStep(Node* node)
+void Combat::heroBulletStep(Node* node)
 {
     auto* b = dynamic_cast<BullBase*>(node);
     if (!b || !b->isAlive()) return;
     float damage = b->getDeamage();
-    if (propStatus[3] > 0) damage *= kStrongerBullets;
-    if (tileMap && tileMap->getMoveSpeed() <= kSlowBackground) damage = 0;
+    if (GameLayer::propStatus[3] > 0) damage *= kStrongerBullets;
+    if (field.tileMap && field.tileMap->getMoveSpeed() <= kSlowBackground) damage = 0;
     for (Robot* e : hittable) {
         if (!e->isAlive()) continue; // destroyed by an earlier bullet of this tick
         float sx = b->getScaleX(), sy = b->getScaleY();
         if (!e->collonCheck(b->getLocalRect(), damage, b->getBtype(), b->getPosition(), sx, sy)) continue;
         // The big shots report where they touched; the others hit where they are.
-        if (b->getNewTag() == kBigShotTagA || b->getNewTag() == kBigShotTagB) addHitEffect(Vec2(sx, sy), hit::kSpark);
-        else addHitEffect(b->getPosition(), b->getBtype());
+        if (b->getNewTag() == kBigShotTagA || b->getNewTag() == kBigShotTagB) battle.addHitEffect(Vec2(sx, sy), hit::kSpark);
+        else battle.addHitEffect(b->getPosition(), b->getBtype());
         b->toDead();
-        if (hud) hud->updateBatterNum(b->getPosition(), 0);
+        if (field.hud) field.hud->updateBatterNum(b->getPosition(), 0);
         if (!e->isAlive()) addKillScore(e);
         return;
     }
+}
+
+void Combat::reserve()
+{
+    hittable.reserve(150);
+    tagsInFlight.reserve(16);
 }

@@ -1,10 +1,8 @@
-// The battle layer's catalogue of hit effects and the item drops of turret
-// ships. Every hit, explosion and flash on the battlefield is drawn here by
-// kind; units only ask for a kind at a point.
 #include <cmath>
 #include <cstdio>
 
-#include "battle/BattleCodes.h"
+#include "battle/HitEffects.h"
+
 #include "battle/GameLayer.h"
 #include "effects/Particles.h"
 #include "effects/SoundManger.h"
@@ -57,14 +55,23 @@ void calm(Sprite* s)
 
 } // namespace
 
-bool GameLayer::passRateLimit(float& timer)
+void HitEffects::advance(float dt)
+{
+    sparkTime += dt;
+    puffTime += dt;
+    flashTime += dt;
+    drawnFlashTime += dt;
+    beamSparkTime += dt;
+}
+
+bool HitEffects::passRateLimit(float& timer)
 {
     if (timer < kRateLimit) return false;
     timer = 0;
     return true;
 }
 
-Sprite* GameLayer::effectSprite(const char* frame, const Vec2& at, int animation, float showAfter)
+Sprite* HitEffects::effectSprite(const char* frame, const Vec2& at, int animation, float showAfter)
 {
     Sprite* s = Sprite::createWithSpriteFrameName(frame);
     if (!s) return nullptr;
@@ -76,22 +83,22 @@ Sprite* GameLayer::effectSprite(const char* frame, const Vec2& at, int animation
         s->runAction(animateThenRemove(animation));
     }
     calm(s);
-    addEffect(s, 0);
+    battle.addEffect(s, 0);
     return s;
 }
 
-void GameLayer::burst(const char* file, const Vec2& at, bool capped)
+void HitEffects::burst(const char* file, const Vec2& at, bool capped)
 {
-    if (capped && playerLayer->getChildrenCount() > static_cast<std::size_t>(kBurstCap)) return;
+    if (capped && field.playerLayer->getChildrenCount() > static_cast<std::size_t>(kBurstCap)) return;
     JoniyNode* emitter = ParticleManger::shareManger()->getParticle(file);
     if (!emitter) return;
     emitter->setPosition(at);
     emitter->setAutoRemoveOnFinish(true);
-    playerLayer->addChild(emitter, kBurstZ);
+    field.playerLayer->addChild(emitter, kBurstZ);
 }
 
 // The stretched flash of kinds 1 and 3.
-void GameLayer::flash(const Vec2& at)
+void HitEffects::flash(const Vec2& at)
 {
     Sprite* s = Sprite::createWithSpriteFrameName("e15.png");
     if (!s) return;
@@ -102,14 +109,14 @@ void GameLayer::flash(const Vec2& at)
     s->runAction(Sequence::create({Spawn::create({ScaleTo::create(0.2f, 1.4f, 3.0f), FadeOut::create(0.2f)}),
                                    RemoveSelf::create()}));
     calm(s);
-    addEffect(s, 0);
+    battle.addEffect(s, 0);
 }
 
 // The spark of plane 1's lock-on beam, drawn in the bullet batch; brighter
 // and quicker the higher the power.
-void GameLayer::lockOnSpark(const Vec2& at)
+void HitEffects::lockOnSpark(const Vec2& at)
 {
-    float level = static_cast<float>(powerLevel);
+    float level = static_cast<float>(field.powerLevel);
     Sprite* s = Sprite::createWithSpriteFrameName(randomFraction() < 0.5f ? "baodian1.png" : "baodian2.png");
     if (!s) return;
     s->setScale(0.3f + 0.25f * randomFraction());
@@ -122,11 +129,11 @@ void GameLayer::lockOnSpark(const Vec2& at)
     s->runAction(Sequence::create({ScaleTo::create(grow, 1.0f, stretch),
                                    Spawn::create({ScaleTo::create(fade, 1.0f), FadeOut::create(fade)}),
                                    RemoveSelf::create()}));
-    bulletLayer->addChild(s);
+    field.bulletLayer->addChild(s);
     burst("particle/p5.plist", p, false);
 }
 
-void GameLayer::heroFlash(const Vec2& at)
+void HitEffects::heroFlash(const Vec2& at)
 {
     // Calm: the plane flashes at most three times a second however often it
     // is hit; the hit counts all the same.
@@ -141,24 +148,24 @@ void GameLayer::heroFlash(const Vec2& at)
     s->runAction(Spawn::create({Sequence::create({ScaleTo::create(0.1f, 1.0f), FadeOut::create(0.1f), RemoveSelf::create()}),
                                 RotateTo::create(0.2f, 180)}));
     calm(s);
-    addEffect(s, 0);
+    battle.addEffect(s, 0);
 }
 
 // An explosion sprite scaled round `scale`, give or take 0.1.
-void GameLayer::scaledBlast(const char* frame, const Vec2& at, int animation, float scale)
+void HitEffects::scaledBlast(const char* frame, const Vec2& at, int animation, float scale)
 {
     if (Sprite* s = effectSprite(frame, at, animation)) s->setScale(scale + 0.1f * randomMinus1To1());
 }
 
-void GameLayer::addHitEffect(const Vec2& point, int kind)
+void HitEffects::addHitEffect(const Vec2& point, int kind)
 {
     if (std::fabs(point.x) < kNearOrigin && std::fabs(point.y) < kNearOrigin) return;
     if (kind < 0 || kind > hit::kLast) return;
     if (!showHitEffect(point, kind)) return;
-    ++hitEffectsShown[kind];
+    ++shown[kind];
 }
 
-bool GameLayer::showHitEffect(const Vec2& point, int kind)
+bool HitEffects::showHitEffect(const Vec2& point, int kind)
 {
     SoundManger* sounds = SoundManger::shareManger();
     switch (kind) {
@@ -190,7 +197,7 @@ bool GameLayer::showHitEffect(const Vec2& point, int kind)
         burst("particle/p12.plist", point, false);
         return true;
     case hit::kLockOnSpark: {
-        float interval = std::fmax(0.02f, 0.08f - static_cast<float>(powerLevel) / 100);
+        float interval = std::fmax(0.02f, 0.08f - static_cast<float>(field.powerLevel) / 100);
         if (beamSparkTime < interval) return false;
         beamSparkTime = 0;
         lockOnSpark(point);
@@ -202,7 +209,7 @@ bool GameLayer::showHitEffect(const Vec2& point, int kind)
         effectSprite("e30.png", scattered(point, kScatter), kAnimSmoke, 0.05f + 0.4f * randomFraction());
         effectSprite("bao1.png", scattered(point, kScatter), kAnimExplosion);
         burst("particle/p6.plist", point, true);
-        slayLogic(point, 2);
+        slayLogic(point);
         return true;
     case hit::kTurretLost:
         sounds->playSoundAt(sound::kSmallBlast, point);
@@ -214,14 +221,14 @@ bool GameLayer::showHitEffect(const Vec2& point, int kind)
         if (randomFraction() < 0.4f) scaledBlast("e30.png", point, kAnimSmoke, 0.6f);
         else scaledBlast("bao1.png", point, kAnimExplosion, 0.4f);
         burst("particle/p6.plist", point, true);
-        if (!formationPending) --waveLeft;
+        if (!battle.isFormationPending()) battle.setWaveLeft(battle.getWaveLeft() - 1);
         return true;
     case hit::kTurretShipDown:
         sounds->playSoundAt(sound::kBigBlast, point);
         scaledBlast("bao1.png", point, kAnimExplosion, 0.5f);
         for (int i = 0; i < 3; ++i) effectSprite("e21.png", scattered(point, kScatter), kAnimGlow, 0.4f * randomFraction());
         burst("particle/p6.plist", point, true);
-        slayLogic(point, 1);
+        slayLogic(point);
         return true;
     case hit::kHeroFlash:
         if (!passRateLimit(flashTime)) return false;
@@ -241,16 +248,16 @@ bool GameLayer::showHitEffect(const Vec2& point, int kind)
     }
 }
 
-void GameLayer::slayLogic(const Vec2& point, int)
+void HitEffects::slayLogic(const Vec2& point)
 {
     int type = item::kPower;
     if (lastDropType != -1) {
-        float chance = propStatus[4] == 1 ? kBetterDropChance : kDropChance;
+        float chance = GameLayer::propStatus[4] == 1 ? kBetterDropChance : kDropChance;
         if (100 * randomFraction() >= chance) return;
         float r = 100 * randomFraction();
         type = r < kPowerBelow ? item::kPower : r < kComboBelow ? item::kCombo : r < kShieldBelow ? item::kShield : item::kRepair;
     }
     // The first drop of a battle is always a power-up.
     lastDropType = type;
-    addPickup(BullMenoy::create(type, point, hero, this));
+    battle.addPickup(BullMenoy::create(type, point, field.hero, &battle));
 }

@@ -1,9 +1,7 @@
-// How a battle ends: the hero's wreck, the revive offer with its countdown,
-// the lost battle with its result panel, and the way back to the menu. The
-// battle's score enters the best scores once, when the battle is lost (or
-// when the player quits from the pause panel).
 #include <cstdio>
 #include <string>
+
+#include "battle/Outcomes.h"
 
 #include "battle/BattleTags.h"
 #include "battle/GameLayer.h"
@@ -45,75 +43,75 @@ void setDigits(Node* root, int tag, int value)
 
 } // namespace
 
-void GameLayer::gameFinish()
+void Outcomes::gameFinish()
 {
-    gameStatus = kGameDying;
+    battle.setGameStatus(kGameDying);
     stateTimer = 0;
 }
 
-void GameLayer::gameOver()
+void Outcomes::gameOver()
 {
-    if (gameStatus == kGameOver) return;
-    gameStatus = kGameOver;
-    gameTime = 0;
+    if (battle.getGameStatus() == kGameOver) return;
+    battle.setGameStatus(kGameOver);
+    battle.setGameTime(0);
     SoundManger::shareManger()->playSound(sound::kHeroLost, false);
     if (revivesLeft <= 0) {
-        gameFail();
+        battle.gameFail();
         return;
     }
     showRevivePanel();
-    reviveCountdown = kReviveCountdownStart;
+    reviveCountdown = GameLayer::kReviveCountdownStart;
     showReviveCount();
     stateTimer = 0;
-    gameStatus = kGameRevive;
+    battle.setGameStatus(kGameRevive);
 }
 
 // The revive offer goes over the HUD in a GUI layer of its own, so its
 // buttons answer before anything under it.
-void GameLayer::showRevivePanel()
+void Outcomes::showRevivePanel()
 {
-    if (!hud) return;
+    if (!field.hud) return;
     Widget* tree = LayoutReader::getInstance().widgetFromJsonFile(kReviveLayout);
     if (!tree) return;
     TouchGroup* panel = TouchGroup::create();
     panel->addWidget(tree);
     for (int tag : {kReviveButtonTag, kGiveUpButtonTag})
-        if (Widget* button = panel->getWidgetByTag(tag)) button->setReleaseListener([this](Widget* w) { butnRateCallBack(w); });
+        if (Widget* button = panel->getWidgetByTag(tag)) button->setReleaseListener([this](Widget* w) { battle.butnRateCallBack(w); });
     if (auto* image = dynamic_cast<ImageView*>(panel->getWidgetByTag(kRevivesLeftImageTag)))
         image->loadTexture(format("rlv%d.png", revivesLeft));
-    hud->addChild(panel, kPanelZ);
+    field.hud->addChild(panel, kPanelZ);
     revivePanel = panel;
 }
 
-void GameLayer::showReviveCount()
+void Outcomes::showReviveCount()
 {
-    if (revivePanel) setDigits(revivePanel, kReviveCountTag, reviveCountdown);
+    if (revivePanel) setDigits(revivePanel, GameLayer::kReviveCountTag, reviveCountdown);
 }
 
-void GameLayer::gameRelive()
+void Outcomes::gameRelive()
 {
     if (revivePanel) {
         revivePanel->removeFromParent();
         revivePanel = nullptr;
         revivesLeft -= 1;
-        if (hud) hud->updateLeft(100);
-        if (hero) hero->reLive();
+        if (field.hud) field.hud->updateLeft(100);
+        if (field.hero) field.hero->reLive();
     }
-    gameStatus = kGamePlaying;
+    battle.setGameStatus(kGamePlaying);
 }
 
-void GameLayer::gameFail()
+void Outcomes::gameFail()
 {
-    if (gameStatus == kGameFailed) return;
+    if (battle.getGameStatus() == kGameFailed) return;
     SoundManger::shareManger()->playSound(sound::kHeroLost, false);
     if (revivePanel) {
         revivePanel->removeFromParent();
         revivePanel = nullptr;
     }
-    clearData();
-    gameStatus = kGameFailed;
-    int map = tileMap ? tileMap->getMapIndex() : 0;
-    if (hud) hud->clearData();
+    battle.clearData();
+    battle.setGameStatus(kGameFailed);
+    int map = field.tileMap ? field.tileMap->getMapIndex() : 0;
+    if (field.hud) field.hud->clearData();
     // The battle is over: its score enters the best scores now, once, and is
     // saved before the result panel shows it among them.
     recordScore();
@@ -121,9 +119,9 @@ void GameLayer::gameFail()
     dropSceneryTextures(map);
 }
 
-void GameLayer::showResultPanel()
+void Outcomes::showResultPanel()
 {
-    if (!hud) return;
+    if (!field.hud) return;
     if (resultPanel) {
         resultPanel->setVisible(true);
     } else {
@@ -132,19 +130,19 @@ void GameLayer::showResultPanel()
         TouchGroup* panel = TouchGroup::create();
         panel->addWidget(tree);
         if (Widget* button = panel->getWidgetByTag(kPlayAgainButtonTag))
-            button->setReleaseListener([this](Widget* w) { butnRateCallBack(w); });
-        hud->addChild(panel, kPanelZ);
+            button->setReleaseListener([this](Widget* w) { battle.butnRateCallBack(w); });
+        field.hud->addChild(panel, kPanelZ);
         resultPanel = panel;
     }
     LayoutAnimationManager::getInstance().play(kResultKey, "Animation0");
     const UserInfo* user = UserInfo::shareUserInfo();
     for (int i = 0; i < kShownBestScores; ++i) setDigits(resultPanel, kFirstBestScoreTag + i, user->highScores[i]);
-    setDigits(resultPanel, kThisScoreTag, score);
+    setDigits(resultPanel, kThisScoreTag, field.score);
 }
 
 // The background images of the maps round the one the battle ended on are
 // no longer needed.
-void GameLayer::dropSceneryTextures(int map)
+void Outcomes::dropSceneryTextures(int map)
 {
     TextureCache& textures = TextureCache::getInstance();
     if (map == 0) {
@@ -165,19 +163,19 @@ void GameLayer::dropSceneryTextures(int map)
     }
 }
 
-void GameLayer::butnRateCallBack(Node* widget)
+void Outcomes::butnRateCallBack(Node* widget)
 {
     SoundManger::shareManger()->playSound(sound::kButton, false);
     if (!widget) return;
     switch (widget->getTag()) {
     case kReviveButtonTag:
-        gameRelive();
+        battle.gameRelive();
         break;
     case kGiveUpButtonTag:
-        gameFail(); // which records the score
+        battle.gameFail(); // which records the score
         break;
     case kPlayAgainButtonTag:
-        isShowPlay = true;
+        GameLayer::isShowPlay = true;
         comeToMenu();
         break;
     default:
@@ -186,17 +184,39 @@ void GameLayer::butnRateCallBack(Node* widget)
 }
 
 // The battle's score among the best ones, saved at once.
-void GameLayer::recordScore()
+void Outcomes::recordScore()
 {
     // Once a battle, whichever way out comes first.
     if (scoreRecorded) return;
     scoreRecorded = true;
     UserInfo* user = UserInfo::shareUserInfo();
-    user->updateScore(score);
+    user->updateScore(field.score);
     user->saveUserInfo();
 }
 
-void GameLayer::comeToMenu()
+void Outcomes::comeToMenu()
 {
     if (GameLoadingScene* loading = GameLoadingScene::shareLoading()) loading->changeScene(0);
+}
+
+bool Outcomes::dyingOver(float dt)
+{
+    stateTimer += dt;
+    if (stateTimer <= GameLayer::kDyingSeconds) return false;
+    stateTimer = 0;
+    battle.gameOver();
+    return true;
+}
+
+void Outcomes::reviveStep(float dt)
+{
+    if (!countdownHeld) stateTimer += dt;
+    if (stateTimer <= GameLayer::kReviveStepSeconds) return;
+    stateTimer = 0;
+    reviveCountdown -= 1;
+    if (reviveCountdown < 0) {
+        battle.gameFail();
+        return;
+    }
+    showReviveCount();
 }
