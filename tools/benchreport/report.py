@@ -139,7 +139,7 @@ FRAME_PARTS = [
      "void engine::raster::span<engine::raster::Copy, engine::raster::White, engine::raster::Straight<engine::raster::Rgb24> >"),
     ("  of which additive glows and particles, tinted", "void engine::raster::(anonymous namespace)::drawShapeIn<engine::raster::Argb32, engine::raster::Add, engine::raster::Tint>"),
     ("  of which alpha-blended sprites fading", "void engine::raster::(anonymous namespace)::drawShape<engine::raster::Over, engine::raster::Fade>"),
-    ("presenting: the frame handed to the X server", "engine::X11Present::show()"),
+    ("presenting: the frame handed to the X server", "engine::X11Present::show(bool)"),
 ]
 
 

@@ -1,18 +1,17 @@
 #include "engine/render/RasterBackend.h"
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "platform/FrameTarget.h"
+#include "platform/WindowFramebuffer.h"
+#include "platform/WindowSurface.h"
+#include "platform/X11Present.h"
 #include "render/RasterGeometry.h"
 #include "render/RasterPixels.h"
-#include "render/WindowFramebuffer.h"
-#include "render/X11Present.h"
 
 namespace engine {
 
@@ -20,8 +19,6 @@ namespace {
 // Larger textures or frames than this are refused: texel coordinates are
 // 16.16 fixed point in 32 bits, and nothing the game loads comes near.
 constexpr int kMaxSide = 16384;
-// The framebuffer's layout for SDL: 32-bit 0xXXRRGGBB.
-constexpr uint32_t kFrameFormat = SDL_PIXELFORMAT_RGB888;
 
 bool sizeAllowed(int width, int height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
 
@@ -32,32 +29,6 @@ const raster::Texture& whiteTexture()
     return white;
 }
 
-/// True when the surface's pixels are ours as they are: 32 bits, red, green, blue from the top, the
-/// top byte unused (our framebuffer leaves it undefined).
-bool drawableAsIs(const SDL_Surface* s)
-{
-    const SDL_PixelFormat* f = s->format;
-    return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu &&
-           f->Amask == 0 && s->pitch % 4 == 0;
-}
-// A surface that takes its bytes red first (the browser's canvas): swapping
-// red and blue in one plain loop, which the compiler widens, costs a small
-// part of SDL's general conversion. The unused byte is made opaque, so the
-// canvas can take the surface's memory as it is. False for any other surface.
-bool swapRedAndBlue(const raster::Target& t, SDL_Surface* s)
-{
-    if (s->format->format != SDL_PIXELFORMAT_XBGR8888 || s->w != t.width || s->h != t.height || s->pitch % 4 != 0)
-        return false;
-    for (int y = 0; y < t.height; ++y) {
-        const uint32_t* from = t.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.pitch);
-        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch);
-        for (int x = 0; x < t.width; ++x) {
-            const uint32_t v = from[x];
-            to[x] = 0xFF000000u | (v & 0x0000FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-        }
-    }
-    return true;
-}
 } // namespace
 
 RasterBackend::RasterBackend() : frame_(std::make_unique<raster::Frame>()) {}
@@ -87,74 +58,42 @@ RasterBackend* RasterBackend::createForWindow(SDL_Window* window, const std::str
     presentFramebufferDirectly();
     auto* backend = new RasterBackend();
     backend->window_ = window;
-    backend->attachPresenter();
+    backend->chooseTarget();
     if (!backend->attachWindow()) {
         log("renderer: the window has no framebuffer to draw into: %s", SDL_GetError());
         delete backend;
         return nullptr;
     }
-    backend->description_ = "raster, framebuffer " + (backend->presenter_ ? backend->presenter_->path() : framebufferPath());
-    if (backend->convert_) backend->description_ += " (converted to the window's pixel format)";
+    backend->description_ = "raster, framebuffer " + backend->windowTarget_->description();
     if (!why.empty()) backend->description_ += " (" + why + ")";
     return backend;
 }
 
-void RasterBackend::attachPresenter()
+void RasterBackend::chooseTarget()
 {
     std::string why;
-    presenter_ = X11Present::open(window_, why);
-    if (!presenter_ && !why.empty()) log("renderer: frames go through SDL's window surface: %s", why.c_str());
-}
-
-bool RasterBackend::attachPresented()
-{
-    int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
-    uint32_t* pixels = sizeAllowed(w, h) ? presenter_->frameToDraw(w, h) : nullptr;
-    if (!pixels) return false;
-    raster::Target& t = frame_->target;
-    t.pixels = pixels;
-    t.pitch = t.width = w;
-    t.height = h;
-    applyClip();
-    return true;
+    windowTarget_ = X11Present::open(window_, why);
+    surfaceLeft_ = windowTarget_ != nullptr;
+    if (!windowTarget_ && !why.empty()) log("renderer: frames go through SDL's window surface: %s", why.c_str());
+    if (!windowTarget_) windowTarget_ = std::make_unique<WindowSurface>(window_);
 }
 
 bool RasterBackend::attachWindow()
 {
-    if (presenter_) {
-        if (attachPresented()) return true;
+    const FrameMemory memory = windowTarget_->frameToDraw(kMaxSide);
+    if (!memory.pixels && surfaceLeft_) {
         log("renderer: frames go through SDL's window surface from now on");
-        presenter_.reset();
+        windowTarget_ = std::make_unique<WindowSurface>(window_);
+        surfaceLeft_ = false;
+        return attachWindow();
     }
-    SDL_Surface* s = SDL_GetWindowSurface(window_);
     raster::Target& t = frame_->target;
-    if (!s || !sizeAllowed(s->w, s->h)) {
-        surface_ = nullptr;
-        t.pixels = nullptr;
-        t.width = t.height = 0;
-        applyClip();
-        return false;
-    }
-    const bool same = s == surface_ && s->w == t.width && s->h == t.height &&
-                      (convert_ || s->pixels == static_cast<void*>(t.pixels));
-    if (same) return true;
-    // A new framebuffer (the first, or the window was resized): SDL has made it, we point at it.
-    surface_ = s;
-    convert_ = !drawableAsIs(s);
-    if (convert_) {
-        frame_->own.assign(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h), 0u);
-        t.pixels = frame_->own.data();
-        t.pitch = s->w;
-    } else {
-        raster::PixelStore().swap(frame_->own);
-        t.pixels = static_cast<uint32_t*>(s->pixels);
-        t.pitch = s->pitch / 4;
-    }
-    t.width = s->w;
-    t.height = s->h;
+    t.pixels = memory.pixels;
+    t.pitch = memory.pitch;
+    t.width = memory.width;
+    t.height = memory.height;
     applyClip();
-    return true;
+    return t.pixels != nullptr;
 }
 
 BackendTexture RasterBackend::createTexture(int width, int height, const uint8_t* rgba)
@@ -245,36 +184,9 @@ void RasterBackend::drawGeometry(BackendTexture texture, BlendMode mode, const R
 void RasterBackend::endFrame()
 {
     if (clearPending_) clearNow();
-    if (presenter_ && frame_->target.pixels) {
-        presenter_->show();
-        if (picturesChanged_) presenter_->roundTrip();
-        picturesChanged_ = false;
-        return;
-    }
-    if (!window_ || !surface_ || !frame_->target.pixels) return;
-    const raster::Target& t = frame_->target;
-#ifdef __EMSCRIPTEN__
-    // SDL copies a frame into the canvas pixel by pixel in JavaScript; the
-    // swapped frame is already the canvas's bytes, handed over in one call.
-    if (convert_ && swapRedAndBlue(t, surface_)) {
-        EM_ASM({
-            var canvas = Module['canvas'];
-            var ctx = canvas.wingstormContext || (canvas.wingstormContext = canvas.getContext('2d'));
-            ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2), 0, 0);
-        }, surface_->pixels, surface_->w, surface_->h);
-        return;
-    }
-#endif
-    if (convert_ && !swapRedAndBlue(t, surface_) &&
-        SDL_ConvertPixels(t.width, t.height, kFrameFormat, t.pixels, t.pitch * 4, surface_->format->format,
-                          surface_->pixels, surface_->pitch) != 0) {
-        log("renderer: cannot convert the frame for the window: %s", SDL_GetError());
-    }
-    if (SDL_UpdateWindowSurface(window_) != 0) {
-        static bool reported = false;
-        if (!reported) log("renderer: cannot show the frame: %s", SDL_GetError());
-        reported = true;
-    }
+    if (!windowTarget_ || !frame_->target.pixels) return;
+    windowTarget_->show(picturesChanged_);
+    picturesChanged_ = false;
 }
 
 void RasterBackend::outputSize(int& width, int& height) const

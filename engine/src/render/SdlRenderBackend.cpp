@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "render/WindowFramebuffer.h"
+#include "platform/WindowFramebuffer.h"
 
 namespace engine {
 

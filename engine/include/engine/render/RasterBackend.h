@@ -6,7 +6,6 @@
 
 #include "engine/render/RenderBackend.h"
 
-struct SDL_Surface;
 struct SDL_Window;
 
 namespace engine {
@@ -14,7 +13,7 @@ namespace engine {
 namespace raster {
 struct Frame;
 }
-class X11Present;
+class FrameTarget;
 
 // Our own software rasteriser: draws the renderer's quads on the CPU into a
 // 32-bit framebuffer, either its own (offscreen, for headless runs and
@@ -56,21 +55,20 @@ public:
 
 private:
     RasterBackend();
-    /// Points the target at the window's current framebuffer (a new one after a resize); false if it has none.
+    /// Points the target at the memory the window's frame target gives for the next frame (a new one after
+    /// a resize), falling back from X11's to SDL's window surface; false if there is none.
     bool attachWindow();
-    /// On X11, a presenter of our own for the window (a log line says why not when its setup fails).
-    void attachPresenter();
-    /// Points the target at the presenter's next buffer, the window's size; false if it has none.
-    bool attachPresented();
+    /// The window's frame target: on X11 a presenter of our own (a log line says why not when its setup
+    /// fails), otherwise SDL's window surface.
+    void chooseTarget();
     /// The clip rectangle inside the current frame.
     void applyClip();
     /// Fills the frame with the clear colour asked for at its start.
     void clearNow();
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // the window's framebuffer
-    bool convert_ = false;           // its layout is not ours: drawn apart and converted at the frame's end
-    std::unique_ptr<X11Present> presenter_; // on X11: draws and shows the frames instead of SDL's window surface
+    std::unique_ptr<FrameTarget> windowTarget_; // where a window's frames are drawn and shown
+    bool surfaceLeft_ = false; // the target is X11's: SDL's window surface is left to fall back on
     std::unique_ptr<raster::Frame> frame_;
     bool clearPending_ = false;
     // A picture was made or dropped this frame: the frame loads anyway, so the presenter's round trip goes there.

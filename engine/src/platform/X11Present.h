@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/FrameTarget.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -22,33 +24,39 @@ namespace engine {
 // be shared (a remote display) the frame goes as one PutImage request over
 // the socket instead, which costs a copy more but still waits for nothing.
 // libX11 and libXext are loaded at run time, as SDL loads them.
-class X11Present {
+class X11Present : public FrameTarget {
 public:
     /// A presenter for `window` when SDL shows it through X11 and its visual takes our 0x00RRGGBB pixels as
     /// they are; otherwise null with `why` set (left empty when the window is not on X11 at all).
     static std::unique_ptr<X11Present> open(SDL_Window* window, std::string& why);
     /// Closes our connection (SDL's is not touched) and frees the buffers.
-    ~X11Present();
+    ~X11Present() override;
     X11Present(const X11Present&) = delete;
     X11Present& operator=(const X11Present&) = delete;
 
-    /// Memory for the next frame, `width` x `height` pixels of 0x00RRGGBB, `width` pixels a row, once the
-    /// server is done with it; null (with a log line) if none of that size can be had.
-    uint32_t* frameToDraw(int width, int height);
-    /// Sends the frame drawn into the memory frameToDraw gave last.
-    void show();
-    /// One round trip to the server now. Xlib makes one of its own (and allocates its reply) every 65536 or
-    /// so requests to keep its sequence numbers; taken at a frame that loads anyway, it never falls in play.
-    void roundTrip();
+    /// The window's size in a buffer of frameOfSize.
+    FrameMemory frameToDraw(int maxSide) override;
+    /// Sends the frame, with a round trip to the server when `picturesChanged`.
+    void show(bool picturesChanged) override;
     /// How the frames reach the display, for the renderer's description.
-    std::string path() const;
+    std::string description() const override;
     /// X errors our connections have met since the process started (ours never reach SDL's error handler).
     static unsigned long errorsSeen();
 
     struct Connection;
 
 private:
-    explicit X11Present(std::unique_ptr<Connection> connection);
+    X11Present(SDL_Window* window, std::unique_ptr<Connection> connection);
+    /// Memory for the next frame, `width` x `height` pixels of 0x00RRGGBB, `width` pixels a row, once the
+    /// server is done with it; null (with a log line) if none of that size can be had.
+    uint32_t* frameOfSize(int width, int height);
+    /// Sends the frame drawn into the memory frameOfSize gave last.
+    void send();
+    /// One round trip to the server now. Xlib makes one of its own (and allocates its reply) every 65536 or
+    /// so requests to keep its sequence numbers; taken at a frame that loads anyway, it never falls in play.
+    void roundTrip();
+
+    [[maybe_unused]] SDL_Window* window_; // read for its size (not in the browser, which has no X server)
     std::unique_ptr<Connection> x_;
 };
 

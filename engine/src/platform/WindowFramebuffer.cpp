@@ -1,4 +1,4 @@
-#include "render/WindowFramebuffer.h"
+#include "platform/WindowFramebuffer.h"
 
 #include <SDL.h>
 

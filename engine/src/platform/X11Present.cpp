@@ -1,17 +1,17 @@
-#include "render/X11Present.h"
+#include "platform/X11Present.h"
 
 #ifdef __EMSCRIPTEN__
 // The browser has no X server: the page's frames go through SDL's canvas surface.
 namespace engine {
 struct X11Present::Connection {};
 std::unique_ptr<X11Present> X11Present::open(SDL_Window*, std::string&) { return nullptr; }
-X11Present::X11Present(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {}
+X11Present::X11Present(SDL_Window* window, std::unique_ptr<Connection> connection)
+    : window_(window), x_(std::move(connection)) {}
 X11Present::~X11Present() = default;
-uint32_t* X11Present::frameToDraw(int, int) { return nullptr; }
-void X11Present::show() {}
-std::string X11Present::path() const { return {}; }
+FrameMemory X11Present::frameToDraw(int) { return {}; }
+void X11Present::show(bool) {}
+std::string X11Present::description() const { return {}; }
 unsigned long X11Present::errorsSeen() { return 0; }
-void X11Present::roundTrip() {}
 } // namespace engine
 #else
 
@@ -383,14 +383,31 @@ std::unique_ptr<X11Present> X11Present::open(SDL_Window* window, std::string& wh
     const Xshm* shm = loadXshm();
     if (shm && shm->queryVersion(c->dpy, &major, &minor, &pixmaps) && pixmaps && shm->pixmapFormat(c->dpy) == ZPixmap)
         c->shm = shm;
-    return std::unique_ptr<X11Present>(new X11Present(std::move(c)));
+    return std::unique_ptr<X11Present>(new X11Present(window, std::move(c)));
 }
 
-X11Present::X11Present(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {}
+X11Present::X11Present(SDL_Window* window, std::unique_ptr<Connection> connection)
+    : window_(window), x_(std::move(connection)) {}
 
 X11Present::~X11Present() = default;
 
-uint32_t* X11Present::frameToDraw(int width, int height)
+FrameMemory X11Present::frameToDraw(int maxSide)
+{
+    FrameMemory frame;
+    SDL_GetWindowSizeInPixels(window_, &frame.width, &frame.height);
+    const bool allowed = frame.width > 0 && frame.height > 0 && frame.width <= maxSide && frame.height <= maxSide;
+    frame.pixels = allowed ? frameOfSize(frame.width, frame.height) : nullptr;
+    frame.pitch = frame.width;
+    return frame;
+}
+
+void X11Present::show(bool picturesChanged)
+{
+    send();
+    if (picturesChanged) roundTrip();
+}
+
+uint32_t* X11Present::frameOfSize(int width, int height)
 {
     Connection& c = *x_;
     if (c.shm && (c.shared.width != width || c.shared.height != height)) {
@@ -415,7 +432,7 @@ uint32_t* X11Present::frameToDraw(int width, int height)
     return c.ready ? c.own.data() : nullptr;
 }
 
-void X11Present::show()
+void X11Present::send()
 {
     Connection& c = *x_;
     if (!c.ready) return;
@@ -445,7 +462,7 @@ void X11Present::roundTrip()
     if (c.ready) c.x->sync(c.dpy, False);
 }
 
-std::string X11Present::path() const
+std::string X11Present::description() const
 {
     return x_->shm ? "straight to the X server (shared memory, a connection of its own)"
                    : "straight to the X server (PutImage on a connection of its own)";

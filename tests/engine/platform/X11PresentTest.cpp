@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/render/RasterBackend.h"
-#include "render/X11Present.h"
+#include "platform/X11Present.h"
 #include "support/AllocationCounter.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
