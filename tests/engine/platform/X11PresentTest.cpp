@@ -12,30 +12,22 @@
 #include "engine/render/RasterBackend.h"
 #include "platform/X11Present.h"
 #include "support/AllocationCounter.h"
+#include "support/XvfbServer.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 // Our blend mode of that name is meant below; the X calls here need no None.
 #undef None
-
-extern char** environ;
 
 using namespace engine;
 
 namespace {
 
 constexpr int kFramesCounted = 100;
-constexpr int kStartSeconds = 10;
+// The test's own X screen, larger than any window it makes.
+constexpr int kScreenWidth = 320, kScreenHeight = 240;
 
 TEST(X11PresentChoice, SdlsWindowSurfaceServesEveryOtherDisplay)
 {
@@ -53,87 +45,6 @@ TEST(X11PresentChoice, SdlsWindowSurfaceServesEveryOtherDisplay)
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-
-// An Xvfb on a free display, named through a pipe; stopped at the end.
-class OwnXvfb {
-public:
-    OwnXvfb()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const bool started =
-            posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (!started) pid_ = 0;
-        // Xvfb writes the number and then a newline, and gives up if the pipe is gone before the
-        // newline is in: read the whole line before closing it.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid_ && number.find('\n') == std::string::npos && poll(&p, 1, kStartSeconds * 1000) == 1 &&
-               read(fds[0], &c, 1) == 1)
-            number += c;
-        if (number.find('\n') != std::string::npos) display_ = ":" + std::to_string(std::atoi(number.c_str()));
-        close(fds[0]);
-    }
-    ~OwnXvfb()
-    {
-        if (!pid_) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    /// ":N", or empty when Xvfb could not be started.
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
-
-// The test's own look at the window: a third connection, reading what the server shows.
-class ServerView {
-public:
-    explicit ServerView(const std::string& display)
-    {
-        library_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!library_) return;
-        open_ = reinterpret_cast<decltype(open_)>(dlsym(library_, "XOpenDisplay"));
-        close_ = reinterpret_cast<decltype(close_)>(dlsym(library_, "XCloseDisplay"));
-        get_ = reinterpret_cast<decltype(get_)>(dlsym(library_, "XGetImage"));
-        if (open_ && close_ && get_) dpy_ = open_(display.c_str());
-    }
-    ~ServerView()
-    {
-        if (dpy_) close_(dpy_);
-    }
-    bool ok() const { return dpy_ != nullptr; }
-    /// The window's pixels as 0x00RRGGBB, row by row; empty if the server would not give them.
-    std::vector<uint32_t> pixels(Window window, int width, int height)
-    {
-        std::vector<uint32_t> out;
-        XImage* image = get_(dpy_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                             AllPlanes, ZPixmap);
-        if (!image) return out;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
-        XDestroyImage(image);
-        return out;
-    }
-
-private:
-    void* library_ = nullptr;
-    Display* (*open_)(const char*) = nullptr;
-    int (*close_)(Display*) = nullptr;
-    XImage* (*get_)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
-    Display* dpy_ = nullptr;
-};
 
 // A picture with every pixel its own, covering the whole frame at one texel a pixel.
 uint32_t patternPixel(int x, int y, int seed) { return static_cast<uint32_t>((x * 7 + seed) & 255) << 16 | static_cast<uint32_t>((y * 5 + seed * 3) & 255) << 8 | static_cast<uint32_t>((x ^ y) & 255); }
@@ -193,7 +104,7 @@ protected:
     {
         int w = 0, h = 0;
         backend_->outputSize(w, h);
-        ServerView view(xvfb_.display());
+        testing_support::ServerView view(xvfb_.display());
         EXPECT_TRUE(view.ok());
         int differ = w * h;
         for (int attempt = 0; attempt < 200 && differ > 0 && view.ok(); ++attempt) {
@@ -207,7 +118,7 @@ protected:
         return differ;
     }
 
-    OwnXvfb xvfb_;
+    testing_support::OwnXvfb xvfb_{kScreenWidth, kScreenHeight};
     std::string oldDriver_;
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
