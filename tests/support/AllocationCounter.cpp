@@ -24,6 +24,8 @@ void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
 void __libc_free(void* p);
 }
 
@@ -62,6 +64,29 @@ void* memalign(std::size_t alignment, std::size_t size)
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
+
+// The rarer ways into the allocator, so that a library taking one of them is counted too.
+void* valloc(std::size_t size)
+{
+    counted();
+    return __libc_valloc(size);
+}
+
+void* pvalloc(std::size_t size)
+{
+    counted();
+    return __libc_pvalloc(size);
+}
+
+void* reallocarray(void* p, std::size_t count, std::size_t size)
+{
+    std::size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(p, bytes);
+}
 
 int posix_memalign(void** out, std::size_t alignment, std::size_t size)
 {

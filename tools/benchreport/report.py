@@ -135,8 +135,8 @@ FRAME_PARTS = [
     ("the whole director frame (update, scene walk, drawing, presenting)", "engine::Director::mainLoop(float)"),
     ("the game's update (scheduler: actions, battle logic, collisions on tick frames)", "engine::Scheduler::update(float)"),
     ("drawing: the rasteriser filling triangles and quads", "engine::raster::drawTriangles("),
-    ("  of which the full-screen sea copied (three-byte texels widened)",
-     "void engine::raster::span<engine::raster::Copy, engine::raster::White, engine::raster::Straight<engine::raster::Rgb24> >"),
+    ("  of which the full-screen sea copied (three-byte texels widened, by byte shuffles where SSSE3 is there)",
+     "engine::raster::copyWidened("),
     ("  of which additive glows and particles, tinted", "void engine::raster::(anonymous namespace)::drawShapeIn<engine::raster::Argb32, engine::raster::Add, engine::raster::Tint>"),
     ("  of which alpha-blended sprites fading", "void engine::raster::(anonymous namespace)::drawShape<engine::raster::Over, engine::raster::Fade>"),
     ("presenting: the frame handed to the X server", "engine::X11Present::show(bool)"),
@@ -655,19 +655,17 @@ def section_goals(w, ctx):
          verdict(tree is not None and tree < GOAL_PEAK_MB) +
          ("" if tree is None or tree < GOAL_PEAK_MB else " by %.1f MB" % (tree - GOAL_PEAK_MB))))
     if drag:
+        # Every allocator call of a steady frame counts against the goal, the block pool's new chunks included.
         besides = drag.get("steady_allocs_besides_pool_growth")
+        steady = drag.get("iterations", 0) - drag.get("loading_frames", 0)
+        total = round(drag.get("allocs_per_steady_frame", 0) * steady)
         w("| zero allocator calls per frame in a window battle with the mouse dragging the plane, every frame but "
           "those that change the scenery or read a file (`%s`, %d frames = ten minutes of game time, a process of "
-          "its own) | %s allocations besides %s pool chunks over %d steady frames (%s loading frames apart); "
-          "first such frame %s | %s |"
-          % (DRAG_BENCH, drag.get("iterations", 0), fmt(besides, "%d"),
-             fmt(drag.get("allocs_per_steady_frame", 0) * (drag.get("iterations", 0) - drag.get("loading_frames", 0))
-                 - (besides or 0), "%.0f"),
-             drag.get("iterations", 0) - drag.get("loading_frames", 0), fmt(drag.get("loading_frames"), "%d"),
-             fmt(drag.get("first_unexplained_frame"), "%d"),
-             verdict(besides == 0) + ("" if besides == 0 else
-                                      " by %s (found with gdb for this build: libX11's reply to the round trip it "
-                                      "makes every 65536 requests)" % fmt(besides, "%d"))))
+          "its own) | %d allocator calls over %d steady frames (%s loading frames apart): %s of them the block "
+          "pool's new chunks, %s besides; first frame with one the pool does not explain: %s | %s |"
+          % (DRAG_BENCH, drag.get("iterations", 0), total, steady, fmt(drag.get("loading_frames"), "%d"),
+             fmt(total - (besides or 0), "%.0f"), fmt(besides, "%d"), fmt(drag.get("first_unexplained_frame"), "%d"),
+             verdict(total == 0) + ("" if total == 0 else " by %d" % total)))
     if window:
         besides = window.get("steady_allocs_besides_pool_growth")
         w("| the same with no input (`%s`) | %s besides the pool's growth | %s |"

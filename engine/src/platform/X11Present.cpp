@@ -30,12 +30,16 @@ unsigned long X11Present::errorsSeen() { return 0; }
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 // The extension hooks (XESetError, xError) are declared here; it also defines min and max as macros.
 #include <X11/Xlibint.h>
 #undef min
 #undef max
+// The layout of MIT-SHM's requests, for the ones written straight onto our wire (after Xlibint.h: it needs CARD32).
+#include <X11/extensions/shmproto.h>
 
 namespace engine {
 
@@ -43,6 +47,7 @@ namespace {
 
 constexpr const char* kLibrary = "libX11.so.6";
 constexpr const char* kExtensionLibrary = "libXext.so.6";
+constexpr const char* kXcbLibrary = "libxcb.so.1";
 // Our pixels: 32 bits each, 0x00RRGGBB in the machine's byte order.
 constexpr int kDepth = 24;
 constexpr int kBitsPerPixel = 32;
@@ -68,6 +73,7 @@ struct Xlib {
     decltype(&::XSetForeground) setForeground = nullptr;
     decltype(&::XFillRectangle) fillRectangle = nullptr;
     decltype(&::XFreePixmap) freePixmap = nullptr;
+    decltype(&::XQueryExtension) queryExtension = nullptr;
 };
 
 // MIT-SHM's, from libXext.
@@ -120,7 +126,8 @@ const Xlib* loadXlib(std::string& why)
                      lookUp(library, "XAddExtension", x.addExtension) &&
                      lookUp(library, "XESetError", x.setExtensionError) &&
                      lookUp(library, "XSetForeground", x.setForeground) &&
-                     lookUp(library, "XFillRectangle", x.fillRectangle) && lookUp(library, "XFreePixmap", x.freePixmap);
+                     lookUp(library, "XFillRectangle", x.fillRectangle) && lookUp(library, "XFreePixmap", x.freePixmap) &&
+                     lookUp(library, "XQueryExtension", x.queryExtension);
     if (!all) missing = std::string(kLibrary) + " lacks an entry point we need";
     why = missing;
     return all ? &x : nullptr;
@@ -188,6 +195,126 @@ const Xshm* loadXshm()
     return state == 1 ? &s : nullptr;
 }
 
+// The few libxcb calls that open and close a connection; nothing else of it is used (its connection is void
+// here, so its headers are not needed).
+struct Xcb {
+    void* (*connect)(const char* display, int* screen) = nullptr;
+    int (*hasError)(void* connection) = nullptr;
+    int (*fileDescriptor)(void* connection) = nullptr;
+    void (*disconnect)(void* connection) = nullptr;
+};
+
+/// libxcb's calls, loaded once and kept (libX11 is built on it, so it is there wherever libX11 is); null if missing.
+const Xcb* loadXcb()
+{
+    static Xcb s;
+    static int state = 0; // 0 not tried, 1 loaded, -1 missing
+    if (state == 0) {
+        void* library = dlopen(kXcbLibrary, RTLD_NOW | RTLD_LOCAL);
+        const bool all = library && lookUp(library, "xcb_connect", s.connect) &&
+                         lookUp(library, "xcb_connection_has_error", s.hasError) &&
+                         lookUp(library, "xcb_get_file_descriptor", s.fileDescriptor) &&
+                         lookUp(library, "xcb_disconnect", s.disconnect);
+        state = all ? 1 : -1;
+    }
+    return state == 1 ? &s : nullptr;
+}
+
+// Every message the server sends a client that asks for no reply (errors, events) is 32 bytes.
+constexpr int kMessageBytes = 32;
+// How long a frame's requests may wait for room in the socket before the wire is given up for Xlib.
+constexpr int kWirePatienceMs = 1000;
+
+// The two requests of a frame as the server reads them: the frame from shared memory into the window, then
+// the frame's number into the fence pixel.
+struct FrameRequests {
+    xShmPutImageReq put;
+    xPutImageReq fence;
+    CARD32 fencePixel;
+};
+static_assert(sizeof(FrameRequests) == sz_xShmPutImageReq + sz_xPutImageReq + 4, "requests are sent as laid out");
+
+// A connection that carries nothing but the steady frames' requests, written straight onto its socket.
+// Xlib, and libxcb under it, ask the server for a reply every 65536 or so requests to keep count of their
+// sequence numbers, and take memory for that reply; a connection that never asks for a reply, and reads
+// nothing but the errors it might be sent, needs no count, so a frame on it allocates nothing, ever.
+// The window, graphics context, fence and shared memory are made on the Xlib connection: resource ids are
+// the server's, good on any connection.
+struct Wire {
+    const Xcb* xcb = nullptr;
+    void* connection = nullptr;
+    int fd = -1;
+    unsigned char message[kMessageBytes] = {};
+    int messageRead = 0; // bytes of the server's current message read so far
+
+    bool ready() const { return fd >= 0; }
+
+    /// A connection to `display`; false (nothing kept) where libxcb or the display is not to be had.
+    bool open(const char* display)
+    {
+        xcb = loadXcb();
+        if (!xcb) return false;
+        connection = xcb->connect(display, nullptr);
+        if (!connection || xcb->hasError(connection)) {
+            close();
+            return false;
+        }
+        fd = xcb->fileDescriptor(connection);
+        return fd >= 0;
+    }
+
+    void close()
+    {
+        if (connection) xcb->disconnect(connection);
+        connection = nullptr;
+        fd = -1;
+    }
+
+    /// Writes `bytes` whole (waiting for room a while); false, with the wire closed, if it cannot.
+    bool send(const void* bytes, std::size_t count)
+    {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        while (count > 0) {
+            const ssize_t sent = ::send(fd, p, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent > 0) {
+                p += sent;
+                count -= static_cast<std::size_t>(sent);
+                continue;
+            }
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd wait{fd, POLLOUT | POLLIN, 0};
+                const int woke = poll(&wait, 1, kWirePatienceMs);
+                if (woke > 0 && (wait.revents & POLLIN)) drain();
+                if (woke > 0) continue;
+            }
+            log("renderer: our connection to the X server broke (%s): frames go through Xlib",
+                sent < 0 ? std::strerror(errno) : "nothing written");
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    /// Reads what the server has sent, counting the errors among it (the ids it names may be gone: a
+    /// frame in flight when SDL destroys the window).
+    void drain()
+    {
+        while (ready()) {
+            const ssize_t got = recv(fd, message + messageRead, static_cast<std::size_t>(kMessageBytes - messageRead),
+                                     MSG_DONTWAIT);
+            if (got <= 0) return;
+            messageRead += static_cast<int>(got);
+            if (messageRead < kMessageBytes) continue;
+            messageRead = 0;
+            if (message[0] == X_Error) {
+                ++g_errors;
+                g_lastErrorCode = message[1];
+            }
+        }
+    }
+};
+
 /// A header for `width` x `height` pixels of ours at `data`, `width` pixels a row.
 bool makeImage(const Xlib& x, XImage& image, char* data, int width, int height)
 {
@@ -251,11 +378,15 @@ struct X11Present::Connection {
     std::vector<uint32_t> own; // without shared memory: the one buffer, copied into the socket
     XImage ownImage{};
     bool ready = false; // a buffer of the size asked for is there
+    Wire wire;               // with shared memory: where the steady frames' requests go, when it opens
+    int shmOpcode = 0;       // MIT-SHM's request number on this server
+    FrameRequests requests{}; // a frame's requests, filled in for the current buffers
 
     ~Connection()
     {
         if (!dpy) return;
         dropShared();
+        wire.close();
         if (gc) x->freeGC(dpy, gc);
         // Closing waits for the server to take everything sent; an error still owed (the window already
         // gone) ends in our extension's hook, not in SDL's handler.
@@ -267,6 +398,8 @@ struct X11Present::Connection {
     {
         SharedFrames& f = shared;
         if (!f.segment.shmaddr) return;
+        // The wire's last frame still names the memory and the fence: out of the server's hands first.
+        if (wire.ready() && f.fence) waitForFrame(frameNumber);
         if (f.fence) x->freePixmap(dpy, f.fence);
         if (f.attached) shm->detach(dpy, &f.segment);
         x->sync(dpy, False);
@@ -315,7 +448,46 @@ struct X11Present::Connection {
         for (XImage& image : f.image) image.obdata = reinterpret_cast<char*>(&f.segment);
         f.width = width;
         f.height = height;
+        prepareRequests();
         return true;
+    }
+
+    /// The requests of a frame on the wire, as XShmPutImage and a one-pixel XPutImage would send them.
+    void prepareRequests()
+    {
+        const SharedFrames& f = shared;
+        const CARD32 gcId = static_cast<CARD32>(gc->gid);
+        xShmPutImageReq& put = requests.put;
+        put = xShmPutImageReq{};
+        put.reqType = static_cast<CARD8>(shmOpcode);
+        put.shmReqType = X_ShmPutImage;
+        put.length = sz_xShmPutImageReq / 4;
+        put.drawable = static_cast<CARD32>(window);
+        put.gc = gcId;
+        put.totalWidth = put.srcWidth = static_cast<CARD16>(f.width);
+        put.totalHeight = put.srcHeight = static_cast<CARD16>(f.height);
+        put.depth = kDepth;
+        put.format = ZPixmap;
+        put.sendEvent = False;
+        put.shmseg = static_cast<CARD32>(f.segment.shmseg);
+        xPutImageReq& fence = requests.fence;
+        fence = xPutImageReq{};
+        fence.reqType = X_PutImage;
+        fence.format = ZPixmap;
+        fence.length = (sz_xPutImageReq + sizeof requests.fencePixel) / 4;
+        fence.drawable = static_cast<CARD32>(f.fence);
+        fence.gc = gcId;
+        fence.width = fence.height = 1;
+        fence.depth = kDepth;
+    }
+
+    /// Frame `number`, drawn in buffer `index`, and its fence on the wire; false if the wire broke.
+    bool sendOnWire(int index, uint32_t number)
+    {
+        wire.drain();
+        requests.put.offset = static_cast<CARD32>(shared.image[index].data - shared.segment.shmaddr);
+        requests.fencePixel = number;
+        return wire.send(&requests, sizeof requests);
     }
 
     /// The frame number the fence pixel shows: the server has copied out every frame up to it.
@@ -383,6 +555,8 @@ std::unique_ptr<X11Present> X11Present::open(SDL_Window* window, std::string& wh
     const Xshm* shm = loadXshm();
     if (shm && shm->queryVersion(c->dpy, &major, &minor, &pixmaps) && pixmaps && shm->pixmapFormat(c->dpy) == ZPixmap)
         c->shm = shm;
+    int firstEvent = 0, firstError = 0;
+    if (c->shm && x->queryExtension(c->dpy, "MIT-SHM", &c->shmOpcode, &firstEvent, &firstError)) c->wire.open(name);
     return std::unique_ptr<X11Present>(new X11Present(window, std::move(c)));
 }
 
@@ -440,30 +614,34 @@ void X11Present::send()
         SharedFrames& f = c.shared;
         const uint32_t number = (c.frameNumber + 1) & kFenceMask;
         c.frameNumber = number == 0 ? 1 : number;
+        f.sentAs[c.current] = c.frameNumber;
+        if (c.wire.ready() && c.sendOnWire(c.current, c.frameNumber)) return;
         c.shm->putImage(c.dpy, c.window, c.gc, &f.image[c.current], 0, 0, 0, 0, static_cast<unsigned>(f.width),
                         static_cast<unsigned>(f.height), False);
         c.x->setForeground(c.dpy, c.gc, c.frameNumber);
         c.x->fillRectangle(c.dpy, f.fence, c.gc, 0, 0, 1, 1);
-        f.sentAs[c.current] = c.frameNumber;
     } else {
         // Xlib sends rows already in the server's layout straight from our memory, splitting the request
         // only past the server's largest (BIG-REQUESTS lets a 1080x1920 frame go as one).
         c.x->putImage(c.dpy, c.window, c.gc, &c.ownImage, 0, 0, 0, 0, static_cast<unsigned>(c.ownImage.width),
                       static_cast<unsigned>(c.ownImage.height));
     }
-    // No reply is asked for. Xlib makes one round trip of its own every 65536 or so requests to keep its
-    // sequence numbers (at three requests a frame, about once in six minutes) unless roundTrip() came first.
+    // No reply is asked for. Through Xlib, it makes one round trip of its own every 65536 or so requests to
+    // keep its sequence numbers (at three requests a frame, about once in six minutes) unless roundTrip()
+    // came first; the wire above never needs one.
     c.x->flush(c.dpy);
 }
 
 void X11Present::roundTrip()
 {
     Connection& c = *x_;
-    if (c.ready) c.x->sync(c.dpy, False);
+    // The wire's frames leave Xlib's count of requests where it was: no round trip is owed.
+    if (c.ready && !(c.shm && c.wire.ready())) c.x->sync(c.dpy, False);
 }
 
 std::string X11Present::description() const
 {
+    if (x_->shm && x_->wire.ready()) return "straight to the X server (shared memory, a connection of its own, no replies)";
     return x_->shm ? "straight to the X server (shared memory, a connection of its own)"
                    : "straight to the X server (PutImage on a connection of its own)";
 }

@@ -17,13 +17,16 @@ namespace engine {
 // On a connection of our own (window ids are the server's, so it draws into
 // SDL's window; SDL's connection keeps its events) the frames are drawn into
 // memory shared with the server. Each frame is
-// one MIT-SHM put followed by a one-pixel fill, with the frame's number as
-// colour, into a pixmap that lives in the same shared memory: the server
-// handles a client's requests in order, so once that pixel reads N it has
-// copied frame N out, and its memory may be drawn again. Where memory cannot
-// be shared (a remote display) the frame goes as one PutImage request over
-// the socket instead, which costs a copy more but still waits for nothing.
-// libX11 and libXext are loaded at run time, as SDL loads them.
+// one MIT-SHM put followed by a one-pixel put of the frame's number into a
+// pixmap that lives in the same shared memory: the server handles a
+// client's requests in order, so once that pixel reads N it has copied
+// frame N out, and its memory may be drawn again. Those two requests are
+// written straight onto a second connection that never asks for a reply
+// (Xlib would make a round trip, and allocate its reply, every 65536
+// requests to keep count of them). Where memory cannot be shared (a remote
+// display) the frame goes as one PutImage request through Xlib instead,
+// which costs a copy more but still waits for nothing.
+// libX11, libXext and libxcb are loaded at run time, as SDL loads them.
 class X11Present : public FrameTarget {
 public:
     /// A presenter for `window` when SDL shows it through X11 and its visual takes our 0x00RRGGBB pixels as

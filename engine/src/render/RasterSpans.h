@@ -261,22 +261,22 @@ inline void span<Copy, White, Straight<Argb32>>(uint32_t* d, int n, Straight<Arg
     std::memcpy(d, src.p, static_cast<std::size_t>(n) * sizeof(uint32_t));
 }
 
-/// Opaque copies of a three-byte picture at its own size widen sixteen texels a round (the sea behind a battle).
+/// Widens `n` three-byte texels from `p` on into opaque pixels at `d` (the sea behind a battle, a full
+/// screen of them every frame). Where the processor can shuffle bytes (SSSE3, asked at run time) four
+/// texels go in one shuffle; elsewhere, the browser's build included, the SSE2 or the scalar form below.
+void copyWidened(uint32_t* d, const uint8_t* p, int n);
+
+/// The forms copyWidened chooses from, each giving the very same pixels (the tests hold them equal).
+void copyWidenedPortable(uint32_t* d, const uint8_t* p, int n);
+void copyWidenedShuffled(uint32_t* d, const uint8_t* p, int n);
+/// True when copyWidenedShuffled may run on this processor.
+bool canShuffleBytes();
+
+/// Opaque copies of a three-byte picture at its own size: the sea behind a battle.
 template <>
 inline void span<Copy, White, Straight<Rgb24>>(uint32_t* d, int n, Straight<Rgb24> src, White)
 {
-    const uint8_t* p = src.p;
-    int i = 0;
-#if WS_RASTER_SSE2
-    constexpr int kRound = 16;
-    for (; i + kRound <= n; i += kRound, p += kRound * Rgb24::kStep) {
-        store4(d + i, widen4(p));
-        store4(d + i + 4, widen4(p + 4 * Rgb24::kStep));
-        store4(d + i + 8, widen4(p + 8 * Rgb24::kStep));
-        store4(d + i + 12, widen4(p + 12 * Rgb24::kStep));
-    }
-#endif
-    for (; i < n; ++i, p += Rgb24::kStep) d[i] = Rgb24::read(p);
+    copyWidened(d, src.p, n);
 }
 
 /// A fill of one colour decides once whether it covers, blends or leaves the pixels.

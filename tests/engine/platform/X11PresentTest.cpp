@@ -25,7 +25,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kFramesCounted = 100;
+// More frames than Xlib lets go by without a round trip of its own (65536 requests, less its buffer's
+// worth) at the three requests a frame costs through it: a frame among them that went through Xlib
+// would allocate that round trip's reply.
+constexpr int kFramesPastXlibsCount = 22000;
 // The test's own X screen, larger than any window it makes.
 constexpr int kScreenWidth = 320, kScreenHeight = 240;
 
@@ -169,9 +172,10 @@ TEST_F(X11PresentWindow, SteadyFramesAllocateNothing)
         backend_->endFrame();
     };
     for (int i = 0; i < 3; ++i) frame(i);
+    EXPECT_NE(backend_->description().find("no replies"), std::string::npos) << backend_->description();
     const std::size_t before = testing_support::allocationCount();
-    for (int i = 0; i < kFramesCounted; ++i) frame(i);
-    EXPECT_EQ(testing_support::allocationCount() - before, 0u) << "over " << kFramesCounted << " frames";
+    for (int i = 0; i < kFramesPastXlibsCount; ++i) frame(i);
+    EXPECT_EQ(testing_support::allocationCount() - before, 0u) << "over " << kFramesPastXlibsCount << " frames";
 }
 
 } // namespace
