@@ -160,6 +160,16 @@ void TextureCache::addImageAsync(const std::string& fileName, Callback callback)
     r->done = true;
 }
 
+void TextureCache::addTurnAsync(Callback callback)
+{
+    auto* r = new Request;
+    r->callback = std::move(callback);
+    r->done = r->ok = true;
+    r->picture = false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(r);
+}
+
 void TextureCache::processAsyncLoads(bool wait)
 {
     // Only requests made before this frame boundary are due: one made from a
@@ -175,9 +185,9 @@ void TextureCache::processAsyncLoads(bool wait)
             r = requests_.front();
             requests_.pop_front();
         }
-        Texture2D* tex = textureForKey(r->key);
-        if (!tex && r->ok) tex = insert(r->key, r->image);
-        if (!tex) log("TextureCache: cannot load \"%s\": %s", r->key.c_str(), r->error.c_str());
+        Texture2D* tex = r->picture ? textureForKey(r->key) : nullptr;
+        if (!tex && r->picture && r->ok) tex = insert(r->key, r->image);
+        if (!tex && r->picture) log("TextureCache: cannot load \"%s\": %s", r->key.c_str(), r->error.c_str());
         Callback cb = std::move(r->callback);
         delete r;
         if (cb) cb(tex);
