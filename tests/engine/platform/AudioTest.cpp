@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
+
 #include "Meter.h"
 #include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
@@ -360,5 +362,74 @@ TEST_F(AudioTest, MusicIsStreamedNotHeldDecoded)
     EXPECT_EQ(audio.currentMusic(), "sound/music1.ogg");
     EXPECT_LT(after - std::min(after, before), 2u << 20) << "bytes taken by a playing track";
     audio.stopMusic();
+}
+namespace {
+
+// The track as libvorbis decodes it on its own, 16-bit stereo.
+std::vector<std::int16_t> decodeTrack(const std::string& path, std::size_t frames)
+{
+    std::vector<std::int16_t> out(frames * 2);
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return {};
+    std::size_t got = 0, wanted = out.size() * 2;
+    int section = 0;
+    while (got < wanted) {
+        long n = ov_read(&file, reinterpret_cast<char*>(out.data()) + got, static_cast<int>(wanted - got), 0, 2, 1, &section);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ov_clear(&file);
+    out.resize(got / 2);
+    return out;
+}
+
+} // namespace
+
+// The music reaches the loudspeakers as its file decodes (within the last
+// bit of the mix's rounding); held, it is silent and then goes on from where
+// it was, not from where it would have been.
+TEST_F(AudioTest, MusicPlaysAsDecodedAndAHoldResumesWhereItStopped)
+{
+    ScopedResourceRoot assets{WS_TEST_ASSETS};
+    const std::string track = "sound/music0.ogg";
+    std::vector<std::int16_t> decoded = decodeTrack(std::string(WS_TEST_ASSETS) + "/" + track, 44100 * 2);
+    ASSERT_EQ(decoded.size(), 44100u * 4) << "two seconds of the track";
+    std::vector<float> heard;
+    {
+        MixCapture capture(dir.file("music.raw"));
+        Audio& audio = Audio::getInstance();
+        ASSERT_TRUE(audio.open());
+        audio.playMusic(track);
+        capture.run(0.5);
+        audio.pauseAll();
+        capture.run(0.25);
+        audio.resumeAll();
+        capture.run(0.5);
+        heard = capture.finish();
+    }
+    ASSERT_GT(heard.size(), 44100u * 2);
+    // The mix reaches the loudspeakers a few milliseconds late (its limiter
+    // looks ahead): the capture is read from where the music starts in it.
+    auto matchesFrom = [&](std::size_t delay) {
+        for (std::size_t i = 0; i < 4410; ++i)
+            if (std::abs(static_cast<int>(std::lrint(heard[delay + i] * 32768.0f)) - decoded[i]) > 1) return false;
+        return true;
+    };
+    std::size_t delay = 0;
+    while (delay < 4096 && !matchesFrom(delay)) delay += 2;
+    ASSERT_LT(delay, 4096u) << "the track's first tenth of a second is heard as decoded";
+    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(delay));
+    auto sample = [&](std::size_t i) { return static_cast<int>(std::lrint(heard[i] * 32768.0f)); };
+    // Played up to the hold, then silent for a while, then the rest.
+    std::size_t at = 0;
+    while (at < heard.size() && at < decoded.size() && std::abs(sample(at) - decoded[at]) <= 1) ++at;
+    ASSERT_GT(at, 44100u / 2) << "about half a second played as decoded";
+    std::size_t silentFrom = at;
+    while (at < heard.size() && sample(at) == 0) ++at;
+    EXPECT_GT(at - silentFrom, 44100u / 4) << "the hold is silent";
+    std::size_t resumed = at, mismatches = 0;
+    for (std::size_t i = 0; resumed + i < heard.size() && silentFrom + i < decoded.size() && i < 44100; ++i)
+        if (std::abs(sample(resumed + i) - decoded[silentFrom + i]) > 1) ++mismatches;
+    EXPECT_EQ(mismatches, 0u) << "the music goes on from where it was held";
 }
 #endif
