@@ -92,9 +92,12 @@ bool GameMenu::init()
                           "bullet/gameBullet00.png", "bullet/gameBullet00.plist"})
         resList.emplace_back(f);
     // The menu never shows the help pages; the gift's and the score board's
-    // pictures are read when either is opened.
+    // pictures are read when either is opened, the planes' when their page
+    // is (at once when the menu opens on it).
     for (const late_atlases::Atlas* atlas : {&late_atlases::kOutcomes, &late_atlases::kHelp[0], &late_atlases::kHelp[1]})
         leftOut.insert(leftOut.end(), {atlas->image, atlas->plist});
+    if (!GameLayer::isShowPlay)
+        for (const late_atlases::Atlas& atlas : late_atlases::kPlanes) leftOut.insert(leftOut.end(), {atlas.image, atlas.plist});
     ShowTextData::shareTxtData()->readShowData("showData.xml");
     return true;
 }

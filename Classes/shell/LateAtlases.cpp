@@ -1,7 +1,5 @@
 #include "shell/LateAtlases.h"
 
-#include <cstdio>
-
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -13,20 +11,18 @@ const Atlas kOutcomes{"rateLayer/rateLayer0.png", "rateLayer/rateLayer0.plist"};
 const Atlas kHelp[2] = {{"rateLayer/rateLayer1.png", "rateLayer/rateLayer1.plist"},
                         {"rateLayer/rateLayer2.jpg", "rateLayer/rateLayer2.plist"}};
 
+const Atlas kPlanes[3] = {{"game/play0.png", "game/play0.plist"},
+                          {"game/play1.png", "game/play1.plist"},
+                          {"game/play2.png", "game/play2.plist"}};
+
 namespace {
 
 bool isPartOf(const std::string& entry, const Atlas& atlas) { return entry == atlas.image || entry == atlas.plist; }
 
 bool isOtherPlane(const std::string& entry, int plane)
 {
-    constexpr int kPlanes = 3;
-    for (int i = 1; i < kPlanes; ++i) { // plane 0's atlas also holds the frames all planes share
-        if (i == plane) continue;
-        char image[32], plist[32];
-        std::snprintf(image, sizeof image, "game/play%d.png", i);
-        std::snprintf(plist, sizeof plist, "game/play%d.plist", i);
-        if (isPartOf(entry, Atlas{image, plist})) return true;
-    }
+    for (int i = 1; i < 3; ++i) // plane 0's atlas also holds the frames all planes share
+        if (i != plane && isPartOf(entry, kPlanes[i])) return true;
     return false;
 }
 

@@ -26,6 +26,9 @@ extern const Atlas kHelp[2];
 /// with the battle.
 bool battleLeavesOut(const std::string& entry, int plane, bool helpOpensAtStart);
 
+/// The three planes' atlases, in plane order.
+extern const Atlas kPlanes[3];
+
 /// Loads an atlas and its picture now (nothing when it is in already).
 void loadNow(const Atlas& atlas);
 /// Starts loading an atlas's picture in the background; its frames are added

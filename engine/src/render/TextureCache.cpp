@@ -18,6 +18,15 @@ namespace {
 // straight back to, the system, so the process holds its textures and not
 // their decoding too.
 [[maybe_unused]] constexpr int kLargeBlock = 1 << 20; // glibc only
+// The last load of a run is in: the decoders' working memory (row buffers,
+// tables, the loader thread's heap) goes back to the system rather than stay
+// with the process for the rest of the screen.
+void returnDecodingMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 } // namespace
 
 TextureCache::TextureCache()
@@ -175,6 +184,7 @@ void TextureCache::processAsyncLoads(bool wait)
     // Only requests made before this frame boundary are due: one made from a
     // completion call-back below waits for the next boundary.
     std::size_t due = pendingAsyncLoads();
+    const bool anyDue = due > 0;
     for (; due > 0; --due) {
         Request* r = nullptr;
         {
@@ -192,6 +202,7 @@ void TextureCache::processAsyncLoads(bool wait)
         delete r;
         if (cb) cb(tex);
     }
+    if (anyDue && pendingAsyncLoads() == 0) returnDecodingMemory();
 }
 
 std::size_t TextureCache::pendingAsyncLoads() const
