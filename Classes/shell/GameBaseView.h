@@ -27,6 +27,8 @@ public:
     void loadArmatureData(float dt);
 
     const std::vector<std::string>& getResList() const { return resList; }
+    /// The listed files the preloader passes over (see leftOut).
+    const std::vector<std::string>& getLeftOut() const { return leftOut; }
     int getResIndex() const { return resIndex; }
 
     bool init() override;
