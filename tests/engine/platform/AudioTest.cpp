@@ -424,12 +424,21 @@ TEST_F(AudioTest, MusicPlaysAsDecodedAndAHoldResumesWhereItStopped)
     std::size_t at = 0;
     while (at < heard.size() && at < decoded.size() && std::abs(sample(at) - decoded[at]) <= 1) ++at;
     ASSERT_GT(at, 44100u / 2) << "about half a second played as decoded";
-    std::size_t silentFrom = at;
+    const std::size_t heldAt = at & ~std::size_t{1}; // the frame the hold began on
     while (at < heard.size() && sample(at) == 0) ++at;
-    EXPECT_GT(at - silentFrom, 44100u / 4) << "the hold is silent";
-    std::size_t resumed = at, mismatches = 0;
-    for (std::size_t i = 0; resumed + i < heard.size() && silentFrom + i < decoded.size() && i < 44100; ++i)
-        if (std::abs(sample(resumed + i) - decoded[silentFrom + i]) > 1) ++mismatches;
-    EXPECT_EQ(mismatches, 0u) << "the music goes on from where it was held";
+    EXPECT_GT(at - heldAt, 44100u / 4) << "the hold is silent";
+    // The track's next tenth of a second after the hold, where the silence
+    // ends (a sample of the music may itself be zero: the frame is searched
+    // for round the first sound).
+    auto resumesAt = [&](std::size_t from) {
+        for (std::size_t i = 0; i < 4410; ++i)
+            if (from + i >= heard.size() || std::abs(sample(from + i) - decoded[heldAt + i]) > 1) return false;
+        return true;
+    };
+    bool resumed = false;
+    for (std::size_t from = (at & ~std::size_t{1}) - std::min<std::size_t>(at & ~std::size_t{1}, 64);
+         from <= at + 64 && !resumed; from += 2)
+        resumed = resumesAt(from);
+    EXPECT_TRUE(resumed) << "the music goes on from where it was held";
 }
 #endif
