@@ -442,6 +442,15 @@ void Audio::stopEffects()
     for (Voice& v : device_->voices) v.clip = nullptr;
 }
 
+void Audio::unloadEffects()
+{
+    if (!device_) return;
+    // Under the voices' lock: the mixing thread reads the clips they point at.
+    std::lock_guard<std::mutex> hold(device_->voicesLock);
+    for (Voice& v : device_->voices) v.clip = nullptr;
+    device_->effects.clear();
+}
+
 void Audio::playMusic(const std::string& file, bool loop)
 {
     ++musicStarted_;

@@ -177,6 +177,27 @@ TEST_F(AudioTest, BadFilesAreReportedOnceAndPlayNothing)
     EXPECT_TRUE(log.contains("cannot load music \"missing.wav\"")) << log.text();
 }
 
+// Sound switched off keeps no effect in memory; switched on, each plays again.
+TEST_F(AudioTest, UnloadedEffectsStopGiveTheirMemoryBackAndLoadAgainWhenPlayed)
+{
+    Audio& audio = Audio::getInstance();
+    ASSERT_TRUE(audio.open());
+    audio.preloadEffect("long.wav");
+    int voice = audio.playEffect("long.wav");
+    ASSERT_GE(voice, 0);
+    std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    audio.unloadEffects();
+    std::size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+    EXPECT_FALSE(audio.isVoicePlaying(voice));
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer keeps its own books
+    EXPECT_GE(before - std::min(before, after), 100000u) << "three seconds of a mono tone, about 260 kB";
+#else
+    (void)before;
+    (void)after;
+#endif
+    EXPECT_GE(audio.playEffect("long.wav"), 0);
+}
+
 TEST_F(AudioTest, NothingNewSoundsWhilePaused)
 {
     Audio& audio = Audio::getInstance();
