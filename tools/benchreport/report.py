@@ -766,7 +766,8 @@ def section_memory(w, ctx):
         w("| main stack | %.1f | |" % kinds.get("main stack", 0))
         other = sum(v for k, v in kinds.items() if k.startswith("other"))
         w("| other | %.1f | the kernel's pages of the process ([vdso], [vvar]) |" % other)
-        w("| audio | 0.0 | `--mute`: no device is opened, no effect or music decoded, as the peers run silent |")
+        w("| audio | in the rows above | the device is open (SDL's dummy driver here) and mixes silence on a "
+          "thread of its own; `--mute`, as the peers run silent, keeps no effect loaded and decodes no music |")
         w("")
         w("Libraries and the program, resident MB each (the largest): %s." % (
           ", ".join("%s %.1f" % kv for kv in libs[:24])))
