@@ -211,13 +211,15 @@ private:
 // Bytes a texel of the rasteriser's store: opaque pictures keep three.
 double bytesPerTexel(const Texture2D& t) { return t.isOpaque() ? 3.0 : 4.0; }
 
-// Loads what the loading scene would preload for the battle, in its order;
-// the megabytes of texture pixels each picture holds in the rasteriser's
-// store, by name.
+// Loads what the loading scene would preload for the battle, in its order,
+// passing over what it passes over; the megabytes of texture pixels each
+// picture holds in the rasteriser's store, by name.
 std::map<std::string, double> preload(const GameScene& scene)
 {
     std::map<std::string, double> megabytes;
+    const std::vector<std::string>& leftOut = scene.getLeftOut();
     for (const std::string& name : scene.getResList()) {
+        if (std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end()) continue;
         if (name.find(".plist") != std::string::npos) {
             SpriteFrameCache::getInstance().addSpriteFramesWithFile(name);
         } else if (Texture2D* t = TextureCache::getInstance().addImage(name)) {

@@ -20,6 +20,7 @@
 #include "persistence/UserInfo.h"
 #include "player/Hero.h"
 #include "shell/GameLoadingScene.h"
+#include "shell/LateAtlases.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -47,6 +48,9 @@ void Outcomes::gameFinish()
 {
     battle.setGameStatus(kGameDying);
     stateTimer = 0;
+    // The revive offer or the result panel shows when the 2 s of dying are
+    // over: their pictures are decoded meanwhile, off the main thread.
+    late_atlases::loadSoon(late_atlases::kOutcomes);
 }
 
 void Outcomes::gameOver()
@@ -71,6 +75,7 @@ void Outcomes::gameOver()
 void Outcomes::showRevivePanel()
 {
     if (!field.hud) return;
+    late_atlases::loadNow(late_atlases::kOutcomes);
     Widget* tree = LayoutReader::getInstance().widgetFromJsonFile(kReviveLayout);
     if (!tree) return;
     TouchGroup* panel = TouchGroup::create();
@@ -94,6 +99,7 @@ void Outcomes::gameRelive()
         revivePanel->removeFromParent();
         revivePanel = nullptr;
         revivesLeft -= 1;
+        late_atlases::drop(late_atlases::kOutcomes); // back to the battle, which does not show them
         if (field.hud) field.hud->updateLeft(100);
         if (field.hero) field.hero->reLive();
     }
@@ -125,6 +131,7 @@ void Outcomes::showResultPanel()
     if (resultPanel) {
         resultPanel->setVisible(true);
     } else {
+        late_atlases::loadNow(late_atlases::kOutcomes);
         Widget* tree = LayoutReader::getInstance().widgetFromJsonFile(kResultLayout);
         if (!tree) return;
         TouchGroup* panel = TouchGroup::create();

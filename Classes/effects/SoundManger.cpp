@@ -128,11 +128,12 @@ void SoundManger::makeSound(bool on)
     enabled = on;
     Audio& audio = Audio::getInstance();
     if (!on) {
-        audio.stopEffects();
+        audio.unloadEffects(); // a silent game holds no sound
         audio.stopMusic();
-    } else if (musicTrack >= 0) {
-        audio.playMusic(musicFile(musicTrack), true);
+        return;
     }
+    for (const std::string& file : effectFiles) audio.preloadEffect(file);
+    if (musicTrack >= 0) audio.playMusic(musicFile(musicTrack), true);
 }
 
 void SoundManger::stopAllSound() { Audio::getInstance().stopEffects(); }

@@ -16,6 +16,7 @@
 #include "hud/HudLayouts.h"
 #include "menu/OptionsLayer.h"
 #include "persistence/GameSettings.h"
+#include "shell/LateAtlases.h"
 
 using namespace engine;
 
@@ -128,6 +129,7 @@ void HudLayer::openOptions()
 
 void HudLayer::openHelp(int showType)
 {
+    for (const late_atlases::Atlas& atlas : late_atlases::kHelp) late_atlases::loadNow(atlas);
     if (helpLayer) {
         helpLayer->setVisible(true);
         helpLayer->setShowType(showType);
@@ -145,6 +147,7 @@ void HudLayer::helpOverGame()
         helpLayer->removeFromParent();
         helpLayer = nullptr;
     }
+    for (const late_atlases::Atlas& atlas : late_atlases::kHelp) late_atlases::drop(atlas);
     command(hudCommand::kResume);
 }
 

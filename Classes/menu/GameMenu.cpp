@@ -25,6 +25,7 @@
 #include "player/Plane.h"
 #include "shell/ControlsText.h"
 #include "shell/ExitGame.h"
+#include "shell/LateAtlases.h"
 
 using namespace engine;
 using namespace menu_widgets;
@@ -90,6 +91,13 @@ bool GameMenu::init()
                           "rateLayer/rateLayer1.plist", "rateLayer/rateLayer2.jpg", "rateLayer/rateLayer2.plist",
                           "bullet/gameBullet00.png", "bullet/gameBullet00.plist"})
         resList.emplace_back(f);
+    // The menu never shows the help pages; the gift's and the score board's
+    // pictures are read when either is opened, the planes' when their page
+    // is (at once when the menu opens on it).
+    for (const late_atlases::Atlas* atlas : {&late_atlases::kOutcomes, &late_atlases::kHelp[0], &late_atlases::kHelp[1]})
+        leftOut.insert(leftOut.end(), {atlas->image, atlas->plist});
+    if (!GameLayer::isShowPlay)
+        for (const late_atlases::Atlas& atlas : late_atlases::kPlanes) leftOut.insert(leftOut.end(), {atlas.image, atlas.plist});
     ShowTextData::shareTxtData()->readShowData("showData.xml");
     return true;
 }
@@ -130,6 +138,7 @@ void GameMenu::buildTitlePage()
 
 void GameMenu::buildGiftPanel()
 {
+    late_atlases::loadNow(late_atlases::kOutcomes);
     giftPanel = loadPage(kGiftFile);
     if (!giftPanel) return;
     // Today's box is the day the streak reaches with this gift; a streak of
@@ -199,6 +208,7 @@ void GameMenu::showRankPanel()
 {
     if (mainPanel) mainPanel->setVisible(false);
     if (selectPanel) selectPanel->setVisible(false);
+    late_atlases::loadNow(late_atlases::kOutcomes); // the board's pictures, if the gift has not read them
     if (rankPanel) {
         rankPanel->setVisible(true);
     } else if ((rankPanel = loadPage(score_board::kFile))) {
@@ -294,4 +304,5 @@ void GameMenu::butnGiftCallBack(ui::Widget* sender)
     ui::Widget* panel = giftPanel;
     giftPanel = nullptr;
     panel->removeFromParent();
+    if (!rankPanel) late_atlases::drop(late_atlases::kOutcomes); // nothing else on the menu shows them
 }

@@ -18,6 +18,7 @@
 #include "menu/GameMenu.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/MenuWidgets.h"
+#include "shell/LateAtlases.h"
 #include "player/Plane.h"
 #include "persistence/UserInfo.h"
 
@@ -64,6 +65,7 @@ void GameMenu::showSelectLayer()
 {
     for (ui::Widget* page : {mainPanel, rankPanel, propsPanel})
         if (page) page->setVisible(false);
+    for (const late_atlases::Atlas& atlas : late_atlases::kPlanes) late_atlases::loadNow(atlas);
     if (selectPanel) selectPanel->setVisible(true);
     else buildSelectPage();
     showMoney(selectPanel);

@@ -1,5 +1,6 @@
 #include "shell/GameBaseView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/RefPtr.h"
@@ -95,11 +96,14 @@ void GameBaseView::readRes(Ref*)
         return;
     }
     const std::string& entry = resList[index];
+    const bool passedOver = std::find(leftOut.begin(), leftOut.end(), entry) != leftOut.end();
     if (entry.find(".plist") != std::string::npos) {
-        SpriteFrameCache::getInstance().addSpriteFramesWithFile(entry);
+        if (!passedOver) SpriteFrameCache::getInstance().addSpriteFramesWithFile(entry);
         readRes(nullptr);
         return;
     }
     RefPtr<GameBaseView> self(this);
-    TextureCache::getInstance().addImageAsync(entry, [self](Texture2D*) { self->readRes(nullptr); });
+    auto next = [self](Texture2D*) { self->readRes(nullptr); };
+    if (passedOver) TextureCache::getInstance().addTurnAsync(next);
+    else TextureCache::getInstance().addImageAsync(entry, next);
 }

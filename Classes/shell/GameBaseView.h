@@ -27,6 +27,8 @@ public:
     void loadArmatureData(float dt);
 
     const std::vector<std::string>& getResList() const { return resList; }
+    /// The listed files the preloader passes over (see leftOut).
+    const std::vector<std::string>& getLeftOut() const { return leftOut; }
     int getResIndex() const { return resIndex; }
 
     bool init() override;
@@ -41,6 +43,10 @@ protected:
     std::vector<std::string> resList;
     /// Appends the three planes' images and atlases, each image before its atlas.
     void addPlaneAtlases();
+    /// Listed files this screen does not show when it opens: the preloader
+    /// passes each over in the turn it would have loaded it, so the screen
+    /// still opens on the same frame.
+    std::vector<std::string> leftOut;
     int resIndex = -2;
     int stepIndex = -2;
 

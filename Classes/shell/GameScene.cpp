@@ -2,6 +2,8 @@
 
 #include "battle/GameLayer.h"
 #include "hud/HudLayer.h"
+#include "persistence/UserInfo.h"
+#include "shell/LateAtlases.h"
 
 GameScene* GameScene::create()
 {
@@ -26,6 +28,9 @@ bool GameScene::init()
                           "rateLayer/rateLayer0.plist", "rateLayer/rateLayer1.png", "rateLayer/rateLayer1.plist",
                           "rateLayer/rateLayer2.jpg", "rateLayer/rateLayer2.plist"})
         resList.emplace_back(f);
+    const bool helpOpensAtStart = UserInfo::shareUserInfo()->helpDone == 0;
+    for (const std::string& entry : resList)
+        if (late_atlases::battleLeavesOut(entry, GameLayer::playerIndex, helpOpensAtStart)) leftOut.push_back(entry);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "Host.h"
 
-#include <SDL_image.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -338,7 +337,6 @@ void Host::openDisplay()
         opt_.headless = !opt_.noRender;
         SDL_Init(0);
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (windowed_) {
         window_ = openWindow();
         if (window_) backend_.reset(createWindowBackend(window_));
@@ -454,7 +452,6 @@ int Host::shutDown()
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     Audio::getInstance().close();
-    IMG_Quit();
     SDL_Quit();
     removeTemporarySave();
     return exitCode_;

@@ -1,7 +1,5 @@
 #include "OutputFiles.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/render/SdlRenderBackend.h"
 
 namespace {
 
@@ -33,38 +33,6 @@ bool isInside(const std::string& path, const std::string& folder)
     std::string root = resolvedPath(folder);
     std::string file = resolvedPath(path);
     return file.size() > root.size() && file.compare(0, root.size(), root) == 0 && file[root.size()] == '/';
-}
-
-// A PNG goes to memory first: the image library does not report every failed write.
-struct ByteSink {
-    std::vector<uint8_t> bytes;
-};
-
-size_t SDLCALL sinkWrite(SDL_RWops* context, const void* data, size_t size, size_t count)
-{
-    auto* sink = static_cast<ByteSink*>(context->hidden.unknown.data1);
-    const auto* from = static_cast<const uint8_t*>(data);
-    sink->bytes.insert(sink->bytes.end(), from, from + size * count);
-    return count;
-}
-
-Sint64 SDLCALL sinkSize(SDL_RWops* context)
-{
-    return static_cast<Sint64>(static_cast<ByteSink*>(context->hidden.unknown.data1)->bytes.size());
-}
-
-Sint64 SDLCALL sinkSeek(SDL_RWops* context, Sint64 offset, int whence)
-{
-    // Only telling where the end is makes sense for a sink that appends.
-    return offset == 0 && whence != RW_SEEK_SET ? sinkSize(context) : -1;
-}
-
-size_t SDLCALL sinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-
-int SDLCALL sinkClose(SDL_RWops* context)
-{
-    SDL_FreeRW(context);
-    return 0;
 }
 
 } // namespace
@@ -97,26 +65,15 @@ std::string outputClash(const std::vector<NamedFile>& outputs, const std::vector
 bool writePngFile(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
                   std::string& error)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    ByteSink sink;
-    SDL_RWops* memory = surface ? SDL_AllocRW() : nullptr;
-    if (memory) {
-        memory->size = sinkSize;
-        memory->seek = sinkSeek;
-        memory->read = sinkRead;
-        memory->write = sinkWrite;
-        memory->close = sinkClose;
-        memory->hidden.unknown.data1 = &sink;
-    }
-    bool encoded = memory && IMG_SavePNG_RW(surface, memory, 1) == 0;
-    if (surface) SDL_FreeSurface(surface);
-    if (!encoded) {
-        error = std::string("cannot encode the picture (") + SDL_GetError() + ")";
+    // Encoded in memory first, so every failed write is seen and reported.
+    std::vector<uint8_t> png;
+    std::string why;
+    if (!engine::encodePng(rgba, width, height, png, why)) {
+        error = "cannot encode the picture (" + why + ")";
         return false;
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file && std::fwrite(sink.bytes.data(), 1, sink.bytes.size(), file) == sink.bytes.size() &&
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size() &&
                    std::fflush(file) == 0;
     int writeErrno = errno;
     if (file && std::fclose(file) != 0 && written) {

@@ -1,11 +1,11 @@
 #include "Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
 
 namespace {
 
@@ -90,9 +90,16 @@ void fillScreenByHand(SDL_Window* window, bool on)
 
 bool setWindowIcon(SDL_Window* window, const std::string& imageFile)
 {
-    SDL_Surface* icon = IMG_Load(imageFile.c_str());
+    engine::Image image;
+    std::string error;
+    SDL_Surface* icon = nullptr;
+    if (image.loadFile(imageFile, error)) {
+        icon = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32, image.width * 4,
+                                                  SDL_PIXELFORMAT_RGBA32);
+        if (!icon) error = SDL_GetError();
+    }
     if (!icon) {
-        engine::log("window: no icon (%s)", IMG_GetError());
+        engine::log("window: no icon (%s)", error.c_str());
         return false;
     }
     SDL_SetWindowIcon(window, icon);

@@ -326,29 +326,48 @@ class TreeSampler(threading.Thread):
             self.stop.wait(TREE_SAMPLE_SECONDS)
 
 
+THREAD_STACK_KB = 8192      # glibc's default stack of a thread: a mapping of exactly this size
+LARGE_BLOCK_KB = 1024       # the engine has the C library map blocks this large on their own (pictures)
+
+
+def anonymous_kind(size_kb, perms):
+    """What an anonymous mapping holds, told by its size: thread stacks are 8 MB each, blocks of 1 MB and more
+    are mapped one by one (decoded pictures and textures), the rest are the C library's arenas and small blocks."""
+    if size_kb == THREAD_STACK_KB and "rw" in perms:
+        return "thread stacks"
+    if size_kb >= LARGE_BLOCK_KB and size_kb % THREAD_STACK_KB != 0:
+        return "large blocks (textures and other pictures)"
+    return "thread heaps and small anonymous mappings"
+
+
 def memory_map(pid):
-    """Where a process's resident memory is, from /proc/PID/smaps: MB by kind of mapping and by library."""
-    kinds, libraries, name = {}, {}, "anonymous"
+    """Where a process's resident memory is, from /proc/PID/smaps: MB by kind of mapping, by library, and the
+    anonymous mappings split into thread stacks, large blocks and the rest."""
+    kinds, libraries, anonymous, name, anon = {}, {}, {}, "anonymous", None
     try:
         with open("/proc/%d/smaps" % pid) as f:
             for line in f:
                 if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
                     parts = line.split()
                     path = parts[5] if len(parts) > 5 else ""
+                    start, end = (int(x, 16) for x in parts[0].split("-"))
                     name = ("heap (brk)" if path == "[heap]" else "main stack" if path == "[stack]" else
                             "X frame shared with the server (SysV)" if path.startswith("/SYSV") else
                             "libraries and the program" if path.startswith("/") else
                             "anonymous mappings (textures, thread stacks, large blocks)" if not path else
                             "other (%s)" % path)
                     lib = os.path.basename(path) if path.startswith("/") and not path.startswith("/SYSV") else None
+                    anon = anonymous_kind((end - start) // 1024, parts[1]) if not path else None
                 elif line.startswith("Rss:"):
                     kb = int(line.split()[1])
                     kinds[name] = kinds.get(name, 0) + kb / 1024.0
                     if lib:
                         libraries[lib] = libraries.get(lib, 0) + kb / 1024.0
+                    if anon:
+                        anonymous[anon] = anonymous.get(anon, 0) + kb / 1024.0
     except OSError:
         pass
-    return {"kinds": kinds, "libraries": libraries}
+    return {"kinds": kinds, "libraries": libraries, "anonymous": anonymous}
 
 
 def xdo(env, *args):
@@ -464,6 +483,7 @@ def measure_game(name, cmd, env, work, framecount, seconds, xvfb_pid, screenshot
     cpu1, xcpu1, t1 = proc_cpu_seconds(proc.pid), proc_cpu_seconds(xvfb_pid), time.time()
     peak = proc_peak_mb(proc.pid)
     where = memory_map(proc.pid)
+    where["resident_mb"] = resident_mb(proc.pid)
     alive = proc.poll() is None
     player.stop.set()
     player.join()
@@ -712,29 +732,49 @@ def section_memory(w, ctx):
                                        fmt(r.get("peak_mb"), "%.1f")))
     w("")
     mm = ws.get("memory_map")
-    if mm:
-        w("Where Wingstorm's resident memory was at the end of its window run (`/proc/PID/smaps`, resident MB by "
-          "kind of mapping):")
-        w("")
-        w("| kind | MB |")
-        w("|---|---|")
-        for k, v in sorted(mm["kinds"].items(), key=lambda kv: -kv[1]):
-            w("| %s | %.1f |" % (k, v))
-        w("| total | %.1f |" % sum(mm["kinds"].values()))
-        w("")
-        libs = sorted(mm["libraries"].items(), key=lambda kv: -kv[1])
-        w("Libraries and the program, resident MB each (the largest; %d files in all): %s." % (
-          len(libs), ", ".join("%s %.1f" % kv for kv in libs[:16])))
-        w("")
+    atlases = []
     if window:
         atlases = sorted(((k.split(":", 1)[1], v) for k, v in window.items() if k.startswith("texture_mb:")),
                          key=lambda kv: -kv[1])
-        w("Texture store of the battle by picture (`%s`, every picture the loading scene preloads for a battle, "
-          "four bytes a texel, three for opaque pictures): %s; %.1f MB in all. They live in the anonymous "
-          "mappings above (blocks this large come straight from the system). The game runs with `--mute` here, "
-          "as the peers run without sound, so no sound or music is decoded; fonts are read by SDL_ttf when a "
-          "label is made and held by FreeType in the heap." % (WINDOW_BENCH, ", ".join("%s %.2f" % kv for kv in atlases),
-                                                                sum(v for _, v in atlases)))
+    if mm:
+        kinds, anonymous = mm["kinds"], mm.get("anonymous", {})
+        libs = sorted(mm["libraries"].items(), key=lambda kv: -kv[1])
+        textures = sum(v for _, v in atlases)
+        w("Where every megabyte of Wingstorm's window run was at its end (`/proc/PID/smaps`, resident MB; "
+          "%.1f MB in all, against a peak of %s MB: the peak comes while the battle's last pictures load, "
+          "when one decoded picture is held beside the texture made from it):" % (
+              sum(kinds.values()), fmt(ws.get("tree_peak_mb"), "%.1f")))
+        w("")
+        w("| where | MB | what it is |")
+        w("|---|---|---|")
+        large = anonymous.get("large blocks (textures and other pictures)", 0)
+        w("| large blocks: textures | %.1f | the battle's atlases in the rasteriser's store, mapped one by one "
+          "(%.1f MB of texels by the count below, some never touched) |" % (large, textures))
+        rest = {k: v for k, v in anonymous.items() if k != "large blocks (textures and other pictures)"}
+        for k, v in sorted(rest.items(), key=lambda kv: -kv[1]):
+            w("| %s | %.1f | %s |" % (k, v, "the main loop's helpers: the picture loader, SDL's and the X "
+                                          "connection's" if k == "thread stacks" else
+                                          "the loader thread's arena and blocks the C library maps outside the heap"))
+        w("| heap (brk) | %.1f | the main thread's allocations: scene nodes, layouts, sprite frames, FreeType's fonts |"
+          % kinds.get("heap (brk)", 0))
+        w("| X frame shared with the server | %.1f | the 480 x 800 frame the X server reads (MIT-SHM) |"
+          % kinds.get("X frame shared with the server (SysV)", 0))
+        w("| libraries and the program | %.1f | %d files; the largest below |" % (
+            kinds.get("libraries and the program", 0), len(libs)))
+        w("| main stack | %.1f | |" % kinds.get("main stack", 0))
+        other = sum(v for k, v in kinds.items() if k.startswith("other"))
+        w("| other | %.1f | the kernel's pages of the process ([vdso], [vvar]) |" % other)
+        w("| audio | in the rows above | the device is open (SDL's dummy driver here) and mixes silence on a "
+          "thread of its own; `--mute`, as the peers run silent, keeps no effect loaded and decodes no music |")
+        w("")
+        w("Libraries and the program, resident MB each (the largest): %s." % (
+          ", ".join("%s %.1f" % kv for kv in libs[:24])))
+        w("")
+    if atlases:
+        w("Texture store of the battle by picture (`%s`: what the battle holds once on stage, four bytes a texel, "
+          "three for opaque pictures; the loading scene passes over the other planes' atlases, the revive and "
+          "result pictures and the help pages, which are read when they show): %s; %.1f MB in all."
+          % (WINDOW_BENCH, ", ".join("%s %.2f" % kv for kv in atlases), sum(v for _, v in atlases)))
         w("")
 
 

@@ -1,7 +1,7 @@
 #include "engine/platform/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
@@ -116,6 +116,70 @@ std::unique_ptr<Clip> loadClip(const std::string& path, int rate)
     return clip;
 }
 
+// A music track streamed from its Ogg Vorbis file, a buffer at a time as it
+// plays, in the output's own rate and channels.
+class MusicStream {
+public:
+    MusicStream() = default;
+    MusicStream(const MusicStream&) = delete;
+    MusicStream& operator=(const MusicStream&) = delete;
+    ~MusicStream()
+    {
+        if (open_) ov_clear(&file_);
+    }
+
+    /// False, with the reason, when the file is missing, not Ogg Vorbis or
+    /// not in the output's format.
+    bool open(const std::string& path, int rate, int channels, bool loop, std::string& error)
+    {
+        if (ov_fopen(path.c_str(), &file_) != 0) {
+            error = "not an Ogg Vorbis file";
+            return false;
+        }
+        open_ = true;
+        const vorbis_info* info = ov_info(&file_, -1);
+        if (!info || info->rate != rate || info->channels != channels) {
+            error = "not " + std::to_string(rate) + " Hz with " + std::to_string(channels) + " channels";
+            return false;
+        }
+        loop_ = loop;
+        return true;
+    }
+
+    /// Fills `frames` frames of 16-bit samples; silence once a track that
+    /// does not loop has ended or the file fails.
+    void read(Sint16* out, int frames, int channels)
+    {
+        auto wanted = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) * sizeof(Sint16);
+        auto* bytes = reinterpret_cast<char*>(out);
+        std::size_t got = 0;
+        while (got < wanted && !ended_) {
+            int section = 0;
+            long n = ov_read(&file_, bytes + got, static_cast<int>(wanted - got), SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1,
+                             &section);
+            if (n > 0) {
+                got += static_cast<std::size_t>(n);
+                rewound_ = false;
+            } else if (n == OV_HOLE) {
+                continue; // a damaged page: the stream goes on after it
+            } else if (n == 0 && loop_ && !rewound_) {
+                rewound_ = true;
+                if (ov_pcm_seek(&file_, 0) != 0) ended_ = true; // a track that cannot rewind ends
+            } else {
+                ended_ = true; // the end, an empty track, or a file that fails
+            }
+        }
+        std::memset(bytes + got, 0, wanted - got);
+    }
+
+private:
+    OggVorbis_File file_{};
+    bool open_ = false;
+    bool loop_ = false;
+    bool ended_ = false;
+    bool rewound_ = false; // rewound and nothing read since: an empty track must not spin
+};
+
 struct Voice {
     const Clip* clip = nullptr; // null when silent
     std::size_t at = 0;
@@ -130,7 +194,10 @@ struct Audio::Device {
     int channels = kOutputChannels;
     // By the name the game asks for: a play of a loaded effect builds no path.
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> effects;
-    Mix_Music* music = nullptr;
+    SDL_AudioDeviceID id = 0;
+    // Replaced only with the device locked: the mixing thread reads it.
+    std::unique_ptr<MusicStream> music;
+    std::atomic<bool> musicHeld{false};
 
     // Shared with the mixing thread.
     std::mutex voicesLock;
@@ -180,13 +247,14 @@ struct Audio::Device {
         return oldest;
     }
 
-    void freeMusic()
+    // The old track is closed after the device lets go of it.
+    void swapMusic(std::unique_ptr<MusicStream> next)
     {
-        if (!music) return;
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
-        music = nullptr;
+        SDL_LockAudioDevice(id);
+        music.swap(next);
+        SDL_UnlockAudioDevice(id);
     }
+    void freeMusic() { swapMusic(nullptr); }
 
     void addEffects(float* out, int frames)
     {
@@ -211,8 +279,8 @@ struct Audio::Device {
         }
     }
 
-    // The mixing thread's last step: the music SDL_mixer has decoded into
-    // the buffer, the effects added over it, and the limiter.
+    // The mixing thread's work: the music decoded into the buffer, the
+    // effects added over it, and the limiter.
     void finish(Sint16* stream, int frames)
     {
         int chunk = static_cast<int>(mix.size()) / channels;
@@ -221,6 +289,8 @@ struct Audio::Device {
             int n = std::min(chunk, frames - done);
             Sint16* io = stream + static_cast<std::ptrdiff_t>(done) * channels;
             std::size_t count = static_cast<std::size_t>(n * channels);
+            if (music && !musicHeld.load(std::memory_order_relaxed)) music->read(io, n, channels);
+            else std::memset(io, 0, count * sizeof(Sint16));
             for (std::size_t i = 0; i < count; ++i) mix[i] = io[i] * musicLevel;
             if (!effectsHeld.load(std::memory_order_relaxed)) addEffects(mix.data(), n);
             limiter.process(mix.data(), n);
@@ -231,26 +301,14 @@ struct Audio::Device {
         caughtUp.notify_all();
     }
 
-    static void postMix(void* self, Uint8* stream, int bytes)
+    static void fill(void* self, Uint8* stream, int bytes)
     {
         auto* device = static_cast<Device*>(self);
         int frames = bytes / static_cast<int>(sizeof(Sint16)) / device->channels;
         device->finish(reinterpret_cast<Sint16*>(stream), frames);
     }
 
-    ~Device() { freeMusic(); }
 };
-
-namespace {
-// SDL_mixer does not say which device it opened; it is the one device of
-// this process that is open.
-SDL_AudioDeviceID openDevice()
-{
-    for (SDL_AudioDeviceID id = 1; id < 32; ++id)
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
-    return 0;
-}
-} // namespace
 
 Audio& Audio::getInstance()
 {
@@ -265,13 +323,23 @@ bool Audio::open()
     if (device_) return true;
     // SDL's disk driver otherwise writes at the pace of a real loudspeaker.
     if (followsGameClock_) setenv("SDL_DISKAUDIODELAY", "0", 0);
+    // The device plays what the game mixes in this format; SDL converts it
+    // for the machine's own if that differs.
+    auto device = std::make_unique<Device>(kRate, kOutputChannels);
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kOutputChannels;
+    want.samples = kBufferFrames;
+    want.callback = &Device::fill;
+    want.userdata = device.get();
     std::string failure;
     {
         [[maybe_unused]] QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
-        } else if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
-            failure = Mix_GetError();
+        } else if ((device->id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0)) == 0) {
+            failure = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
@@ -279,32 +347,26 @@ bool Audio::open()
         log("audio: no audio device (%s); the game stays silent", failure.c_str());
         return false;
     }
-    int rate = kRate, channels = kOutputChannels;
-    Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&rate, &format, &channels);
-    Mix_AllocateChannels(0); // every effect is mixed here, after the music
-    device_ = new Device(rate, std::max(1, channels));
+    device_ = device.release();
     device_->musicGain = musicVolume_;
     device_->effectsGain = effectsVolume_;
     paused_ = false;
     if (followsGameClock_) {
-        device_->clockedDevice = openDevice();
-        if (device_->clockedDevice) SDL_LockAudioDevice(device_->clockedDevice);
-        else log("audio: cannot follow the game's clock; the mix keeps its own time");
+        device_->clockedDevice = device_->id;
+        SDL_LockAudioDevice(device_->clockedDevice);
     }
-    Mix_SetPostMix(&Device::postMix, device_);
+    SDL_PauseAudioDevice(device_->id, 0);
     return true;
 }
 
 void Audio::close()
 {
     if (!device_) return;
-    device_->freeMusic();
-    Mix_SetPostMix(nullptr, nullptr);
+    device_->freeMusic(); // the device's last buffer carries effects only
     if (device_->clockedDevice) SDL_UnlockAudioDevice(device_->clockedDevice);
     {
         [[maybe_unused]] QuietStderr quiet;
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(device_->id); // waits for the mixing thread
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     delete device_;
@@ -380,6 +442,15 @@ void Audio::stopEffects()
     for (Voice& v : device_->voices) v.clip = nullptr;
 }
 
+void Audio::unloadEffects()
+{
+    if (!device_) return;
+    // Under the voices' lock: the mixing thread reads the clips they point at.
+    std::lock_guard<std::mutex> hold(device_->voicesLock);
+    for (Voice& v : device_->voices) v.clip = nullptr;
+    device_->effects.clear();
+}
+
 void Audio::playMusic(const std::string& file, bool loop)
 {
     ++musicStarted_;
@@ -387,14 +458,13 @@ void Audio::playMusic(const std::string& file, bool loop)
     if (!device_) return;
     device_->freeMusic();
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    // Streamed: the file is decoded a buffer at a time as it plays.
-    device_->music = Mix_LoadMUS(path.c_str());
-    if (!device_->music) {
-        log("audio: cannot load music \"%s\" (%s)", file.c_str(), Mix_GetError());
+    auto music = std::make_unique<MusicStream>();
+    std::string error;
+    if (!music->open(path, device_->rate, device_->channels, loop, error)) {
+        log("audio: cannot load music \"%s\" (%s)", file.c_str(), error.c_str());
         return;
     }
-    if (Mix_PlayMusic(device_->music, loop ? -1 : 1) != 0) log("audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
-    if (paused_) Mix_PauseMusic();
+    device_->swapMusic(std::move(music));
 }
 
 void Audio::stopMusic()
@@ -422,7 +492,7 @@ void Audio::pauseAll()
     paused_ = true;
     if (!device_) return;
     device_->effectsHeld = true;
-    Mix_PauseMusic();
+    device_->musicHeld = true;
 }
 
 void Audio::resumeAll()
@@ -430,7 +500,7 @@ void Audio::resumeAll()
     paused_ = false;
     if (!device_) return;
     device_->effectsHeld = false;
-    Mix_ResumeMusic();
+    device_->musicHeld = false;
 }
 
 } // namespace engine

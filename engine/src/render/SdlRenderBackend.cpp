@@ -1,14 +1,16 @@
 #include "engine/render/SdlRenderBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "platform/WindowFramebuffer.h"
@@ -547,17 +549,46 @@ bool SdlRenderBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& h
     return SDL_RenderReadPixels(renderer_, nullptr, kRgbaFormat, rgba.data(), width * 4) == 0;
 }
 
-bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height)
+bool encodePng(const std::vector<uint8_t>& rgba, int width, int height, std::vector<uint8_t>& png, std::string& error)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        log("screenshot: cannot wrap pixels: %s", SDL_GetError());
+    const std::size_t rowBytes = static_cast<std::size_t>(std::max(width, 0)) * 4;
+    if (width <= 0 || height <= 0 || rgba.size() < rowBytes * static_cast<std::size_t>(height)) {
+        error = "no picture of " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log("screenshot: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(s);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    // Asked first for the size, then written into a buffer of that size.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), static_cast<png_int_32>(rowBytes), nullptr)) {
+        error = image.message;
+        return false;
+    }
+    png.resize(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), static_cast<png_int_32>(rowBytes), nullptr)) {
+        error = image.message;
+        png.clear();
+        return false;
+    }
+    png.resize(size);
+    return true;
+}
+
+bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height)
+{
+    std::vector<uint8_t> png;
+    std::string error;
+    if (!encodePng(rgba, width, height, png, error)) {
+        log("screenshot: cannot encode \"%s\": %s", path.c_str(), error.c_str());
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (file && std::fclose(file) != 0) ok = false;
+    if (!ok) log("screenshot: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
     return ok;
 }
 

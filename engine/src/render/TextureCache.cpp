@@ -18,6 +18,15 @@ namespace {
 // straight back to, the system, so the process holds its textures and not
 // their decoding too.
 [[maybe_unused]] constexpr int kLargeBlock = 1 << 20; // glibc only
+// The last load of a run is in: the decoders' working memory (row buffers,
+// tables, the loader thread's heap) goes back to the system rather than stay
+// with the process for the rest of the screen.
+void returnDecodingMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 } // namespace
 
 TextureCache::TextureCache()
@@ -160,11 +169,22 @@ void TextureCache::addImageAsync(const std::string& fileName, Callback callback)
     r->done = true;
 }
 
+void TextureCache::addTurnAsync(Callback callback)
+{
+    auto* r = new Request;
+    r->callback = std::move(callback);
+    r->done = r->ok = true;
+    r->picture = false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(r);
+}
+
 void TextureCache::processAsyncLoads(bool wait)
 {
     // Only requests made before this frame boundary are due: one made from a
     // completion call-back below waits for the next boundary.
     std::size_t due = pendingAsyncLoads();
+    const bool anyDue = due > 0;
     for (; due > 0; --due) {
         Request* r = nullptr;
         {
@@ -175,13 +195,14 @@ void TextureCache::processAsyncLoads(bool wait)
             r = requests_.front();
             requests_.pop_front();
         }
-        Texture2D* tex = textureForKey(r->key);
-        if (!tex && r->ok) tex = insert(r->key, r->image);
-        if (!tex) log("TextureCache: cannot load \"%s\": %s", r->key.c_str(), r->error.c_str());
+        Texture2D* tex = r->picture ? textureForKey(r->key) : nullptr;
+        if (!tex && r->picture && r->ok) tex = insert(r->key, r->image);
+        if (!tex && r->picture) log("TextureCache: cannot load \"%s\": %s", r->key.c_str(), r->error.c_str());
         Callback cb = std::move(r->callback);
         delete r;
         if (cb) cb(tex);
     }
+    if (anyDue && pendingAsyncLoads() == 0) returnDecodingMemory();
 }
 
 std::size_t TextureCache::pendingAsyncLoads() const

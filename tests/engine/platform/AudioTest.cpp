@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
+
 #include "Meter.h"
 #include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
@@ -173,6 +175,27 @@ TEST_F(AudioTest, BadFilesAreReportedOnceAndPlayNothing)
     }
     audio.playMusic("missing.wav");
     EXPECT_TRUE(log.contains("cannot load music \"missing.wav\"")) << log.text();
+}
+
+// Sound switched off keeps no effect in memory; switched on, each plays again.
+TEST_F(AudioTest, UnloadedEffectsStopGiveTheirMemoryBackAndLoadAgainWhenPlayed)
+{
+    Audio& audio = Audio::getInstance();
+    ASSERT_TRUE(audio.open());
+    audio.preloadEffect("long.wav");
+    int voice = audio.playEffect("long.wav");
+    ASSERT_GE(voice, 0);
+    std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    audio.unloadEffects();
+    std::size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+    EXPECT_FALSE(audio.isVoicePlaying(voice));
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer keeps its own books
+    EXPECT_GE(before - std::min(before, after), 100000u) << "three seconds of a mono tone, about 260 kB";
+#else
+    (void)before;
+    (void)after;
+#endif
+    EXPECT_GE(audio.playEffect("long.wav"), 0);
 }
 
 TEST_F(AudioTest, NothingNewSoundsWhilePaused)
@@ -360,5 +383,83 @@ TEST_F(AudioTest, MusicIsStreamedNotHeldDecoded)
     EXPECT_EQ(audio.currentMusic(), "sound/music1.ogg");
     EXPECT_LT(after - std::min(after, before), 2u << 20) << "bytes taken by a playing track";
     audio.stopMusic();
+}
+namespace {
+
+// The track as libvorbis decodes it on its own, 16-bit stereo.
+std::vector<std::int16_t> decodeTrack(const std::string& path, std::size_t frames)
+{
+    std::vector<std::int16_t> out(frames * 2);
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return {};
+    std::size_t got = 0, wanted = out.size() * 2;
+    int section = 0;
+    while (got < wanted) {
+        long n = ov_read(&file, reinterpret_cast<char*>(out.data()) + got, static_cast<int>(wanted - got), 0, 2, 1, &section);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ov_clear(&file);
+    out.resize(got / 2);
+    return out;
+}
+
+} // namespace
+
+// The music reaches the loudspeakers as its file decodes (within the last
+// bit of the mix's rounding); held, it is silent and then goes on from where
+// it was, not from where it would have been.
+TEST_F(AudioTest, MusicPlaysAsDecodedAndAHoldResumesWhereItStopped)
+{
+    ScopedResourceRoot assets{WS_TEST_ASSETS};
+    const std::string track = "sound/music0.ogg";
+    std::vector<std::int16_t> decoded = decodeTrack(std::string(WS_TEST_ASSETS) + "/" + track, 44100 * 2);
+    ASSERT_EQ(decoded.size(), 44100u * 4) << "two seconds of the track";
+    std::vector<float> heard;
+    {
+        MixCapture capture(dir.file("music.raw"));
+        Audio& audio = Audio::getInstance();
+        ASSERT_TRUE(audio.open());
+        audio.playMusic(track);
+        capture.run(0.5);
+        audio.pauseAll();
+        capture.run(0.25);
+        audio.resumeAll();
+        capture.run(0.5);
+        heard = capture.finish();
+    }
+    ASSERT_GT(heard.size(), 44100u * 2);
+    // The mix reaches the loudspeakers a few milliseconds late (its limiter
+    // looks ahead): the capture is read from where the music starts in it.
+    auto matchesFrom = [&](std::size_t delay) {
+        for (std::size_t i = 0; i < 4410; ++i)
+            if (std::abs(static_cast<int>(std::lrint(heard[delay + i] * 32768.0f)) - decoded[i]) > 1) return false;
+        return true;
+    };
+    std::size_t delay = 0;
+    while (delay < 4096 && !matchesFrom(delay)) delay += 2;
+    ASSERT_LT(delay, 4096u) << "the track's first tenth of a second is heard as decoded";
+    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(delay));
+    auto sample = [&](std::size_t i) { return static_cast<int>(std::lrint(heard[i] * 32768.0f)); };
+    // Played up to the hold, then silent for a while, then the rest.
+    std::size_t at = 0;
+    while (at < heard.size() && at < decoded.size() && std::abs(sample(at) - decoded[at]) <= 1) ++at;
+    ASSERT_GT(at, 44100u / 2) << "about half a second played as decoded";
+    const std::size_t heldAt = at & ~std::size_t{1}; // the frame the hold began on
+    while (at < heard.size() && sample(at) == 0) ++at;
+    EXPECT_GT(at - heldAt, 44100u / 4) << "the hold is silent";
+    // The track's next tenth of a second after the hold, where the silence
+    // ends (a sample of the music may itself be zero: the frame is searched
+    // for round the first sound).
+    auto resumesAt = [&](std::size_t from) {
+        for (std::size_t i = 0; i < 4410; ++i)
+            if (from + i >= heard.size() || std::abs(sample(from + i) - decoded[heldAt + i]) > 1) return false;
+        return true;
+    };
+    bool resumed = false;
+    for (std::size_t from = (at & ~std::size_t{1}) - std::min<std::size_t>(at & ~std::size_t{1}, 64);
+         from <= at + 64 && !resumed; from += 2)
+        resumed = resumesAt(from);
+    EXPECT_TRUE(resumed) << "the music goes on from where it was held";
 }
 #endif

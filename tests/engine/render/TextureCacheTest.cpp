@@ -130,6 +130,23 @@ TEST_F(TextureCacheTest, ChainedBackgroundLoadsCompleteInOrder)
     EXPECT_EQ(cache().pendingAsyncLoads(), 0u);
 }
 
+// A preloader that passes a picture over still takes that picture's turn:
+// answered after the loads asked for before it, at the frame boundary, with
+// no texture, no log line and nothing cached.
+TEST_F(TextureCacheTest, ATurnIsAnsweredInOrderAtTheBoundaryWithNothingLoaded)
+{
+    testing_support::LogCapture log;
+    std::vector<std::string> order;
+    cache().addImageAsync("big.png", [&](Texture2D*) { order.push_back("big"); });
+    cache().addTurnAsync([&](Texture2D* t) { order.push_back(t ? "texture" : "turn"); });
+    EXPECT_TRUE(order.empty()) << "answered at the boundary, not at once";
+    runFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"big", "turn"}));
+    EXPECT_EQ(cache().textureCount(), 1u);
+    EXPECT_EQ(cache().pendingAsyncLoads(), 0u);
+    EXPECT_FALSE(log.contains("cannot load"));
+}
+
 TEST_F(TextureCacheTest, RemovingATextureDropsOnlyTheCachesReference)
 {
     Texture2D* t = cache().addImage("small.png");

@@ -5,6 +5,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "hud/MapLayer.h"
 #include "engine/ui/DigitLabel.h"
@@ -15,6 +16,7 @@
 #include "persistence/UserInfo.h"
 #include "player/Hero.h"
 #include "projectiles/BullMenoy.h"
+#include "shell/LateAtlases.h"
 
 using namespace engine;
 
@@ -72,6 +74,28 @@ TEST_F(OutcomesTest, ALostHeroIsOfferedARevive)
     EXPECT_EQ(layer->getRevivesLeft(), 2);
     EXPECT_TRUE(layer->getHero()->isAlive());
     EXPECT_EQ(layer->getRevivePanel(), nullptr);
+}
+
+// The battle opens without the revive offer's pictures: they are decoded in
+// the background while the wreck burns, shown with the offer, and let go when
+// the revived plane flies again.
+TEST_F(OutcomesTest, TheOfferPicturesAreHeldOnlyFromTheLossUntilTheRevive)
+{
+    late_atlases::drop(late_atlases::kOutcomes); // as the battle's preloader leaves them out
+    TextureCache& textures = TextureCache::getInstance();
+    ASSERT_EQ(textures.textureForKey(late_atlases::kOutcomes.image), nullptr);
+    layer->getHero()->setInvulnerable(false);
+    layer->getHero()->beDamage(10000);
+    runFrames(2);
+    ASSERT_EQ(layer->getGameStatus(), kGameDying);
+    EXPECT_NE(textures.textureForKey(late_atlases::kOutcomes.image), nullptr) << "in before the offer shows";
+    EXPECT_TRUE(SpriteFrameCache::getInstance().hasSpriteFrame("rlv_panel.png"));
+    runSeconds(2.1f);
+    ASSERT_EQ(layer->getGameStatus(), kGameRevive);
+    press(layer->getRevivePanel(), 60);
+    ASSERT_EQ(layer->getGameStatus(), kGamePlaying);
+    EXPECT_EQ(textures.textureForKey(late_atlases::kOutcomes.image), nullptr);
+    EXPECT_FALSE(SpriteFrameCache::getInstance().hasSpriteFrame("rlv_panel.png"));
 }
 
 TEST_F(OutcomesTest, AfterTheThirdReviveTheNextLossEndsTheBattle)

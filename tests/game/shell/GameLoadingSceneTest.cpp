@@ -19,6 +19,7 @@
 #include "engine/app/Transitions.h"
 #include "hud/HudLayer.h"
 #include "menu/GameMenu.h"
+#include "persistence/UserInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/ExitGame.h"
 #include "shell/GameLoadingScene.h"
@@ -374,6 +375,52 @@ TEST_F(ShellTest, TheBattleSceneHoldsTheBattleUnderItsHudAndDropsItWhenLeaving)
         menuShown = dynamic_cast<GameMenu*>(Director::getInstance().getRunningScene()) != nullptr;
     }
     EXPECT_TRUE(menuShown);
+}
+
+// A battle flies one plane and opens on the battlefield: it holds that
+// plane's atlas (and plane 0's, whose frames every plane shows) but not the
+// other planes', nor the revive and result pictures, nor the help pages
+// unless the help opens with it. Passing a picture over takes its turn, so
+// the battle opens on the same frame whatever it leaves out.
+TEST_F(ShellTest, ABattleOpensHoldingOnlyThePicturesItShowsOnTheSameFrame)
+{
+    FileUtils::getInstance().setResourceRoot(WS_TEST_ASSETS);
+    if (!FileUtils::getInstance().isFileExist("game/play1.png")) GTEST_SKIP() << "no generated art";
+    struct Case {
+        int plane;
+        bool helpDone;
+        std::vector<const char*> held, notHeld;
+    };
+    const std::vector<Case> cases = {
+        {0, true, {"game/play0.png"}, {"game/play1.png", "game/play2.png", "rateLayer/rateLayer0.png",
+                                       "rateLayer/rateLayer1.png", "rateLayer/rateLayer2.jpg"}},
+        {1, true, {"game/play0.png", "game/play1.png"}, {"game/play2.png", "rateLayer/rateLayer0.png"}},
+        {2, false, {"game/play0.png", "game/play2.png", "rateLayer/rateLayer1.png", "rateLayer/rateLayer2.jpg"},
+         {"game/play1.png", "rateLayer/rateLayer0.png"}},
+    };
+    const int savedPlane = GameLayer::playerIndex;
+    std::vector<int> openedAfter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("plane " + std::to_string(c.plane));
+        launch();
+        GameLayer::playerIndex = c.plane;
+        UserInfo::shareUserInfo()->helpDone = c.helpDone ? 1 : 0;
+        GameLoadingScene::shareLoading()->changeScene(1);
+        int n = 0;
+        while (n < 600 && !dynamic_cast<GameScene*>(Director::getInstance().getRunningScene())) {
+            frames(1);
+            ++n;
+        }
+        ASSERT_LT(n, 600);
+        openedAfter.push_back(n);
+        for (const char* name : c.held) EXPECT_NE(TextureCache::getInstance().textureForKey(name), nullptr) << name;
+        for (const char* name : c.notHeld) EXPECT_EQ(TextureCache::getInstance().textureForKey(name), nullptr) << name;
+        GameLoadingScene::setScreenFactory({});
+        Director::getInstance().reset();
+    }
+    GameLayer::playerIndex = savedPlane;
+    EXPECT_EQ(openedAfter[0], openedAfter[1]);
+    EXPECT_EQ(openedAfter[0], openedAfter[2]);
 }
 
 TEST_F(ShellTest, HooksDoNothingWhileTheLoadingSceneIsOnStage)

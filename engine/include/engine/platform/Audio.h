@@ -61,6 +61,9 @@ public:
     bool isVoicePlaying(int voice) const;
     /// Silences every effect at once (the music goes on).
     void stopEffects();
+    /// Silences and forgets every loaded effect: a game with its sound off
+    /// keeps none in memory. The next play (or preloadEffect) loads it again.
+    void unloadEffects();
 
     /// Starts a music track from its beginning, replacing the one playing.
     void playMusic(const std::string& file, bool loop = true);

@@ -79,6 +79,9 @@ private:
     std::vector<int> scratchIndices_;
 };
 
+/// Encodes RGBA rows (top to bottom) as a PNG file's bytes; false, with the
+/// reason, when the picture cannot be encoded.
+bool encodePng(const std::vector<uint8_t>& rgba, int width, int height, std::vector<uint8_t>& png, std::string& error);
 /// Writes RGBA rows (top to bottom) to a PNG file; false with a log line on failure.
 bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 

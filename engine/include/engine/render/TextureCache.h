@@ -36,6 +36,10 @@ public:
     /// the main thread waits until every request made before the call is
     /// finished; requests made by the call-backs are left for the next call.
     void processAsyncLoads(bool wait);
+    /// Answers `callback` (with null) in request order at a frame boundary,
+    /// as a request for a picture already cached is answered, decoding
+    /// nothing: a preloader that passes a picture over keeps its pace.
+    void addTurnAsync(Callback callback);
     /// Number of background requests not yet delivered.
     std::size_t pendingAsyncLoads() const;
 
@@ -56,6 +60,7 @@ private:
         Callback callback;
         bool done = false;
         bool ok = false;
+        bool picture = true; // false: a turn only, nothing to look up
         Image image;
         std::string error;
     };
