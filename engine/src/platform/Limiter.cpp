@@ -40,7 +40,7 @@ Limiter::Limiter(int rate, int channels, float ceiling, double lookaheadSeconds,
       delayed_(static_cast<std::size_t>(lookahead_ * channels_), 0.0f),
       wanted_(static_cast<std::size_t>(lookahead_), 1.0f),
       held_(static_cast<std::size_t>(lookahead_), 1.0f),
-      heldSum_(lookahead_)
+      heldSum_(lookahead_), sinceLimited_(lookahead_)
 {
 }
 
@@ -54,8 +54,10 @@ float Limiter::frameGain(float peak)
 {
     // The line still holds the leaving frame's own need at this position.
     float wanted = peak > ceiling_ ? ceiling_ / peak : 1.0f;
-    float needed = std::min(wanted, *std::min_element(wanted_.begin(), wanted_.end()));
+    float lineLeast = sinceLimited_ >= lookahead_ ? 1.0f : *std::min_element(wanted_.begin(), wanted_.end());
+    float needed = std::min(wanted, lineLeast);
     wanted_[static_cast<std::size_t>(at_)] = wanted;
+    sinceLimited_ = wanted < 1.0f ? 0 : std::min(sinceLimited_ + 1, lookahead_);
     released_ = needed < released_ ? needed : released_ + (needed - released_) * recover_;
     heldSum_ += released_ - held_[static_cast<std::size_t>(at_)];
     held_[static_cast<std::size_t>(at_)] = released_;
@@ -91,7 +93,9 @@ void Limiter::process(float* samples, int frames)
         std::copy(frame, frame + channels_, fresh);
         recentAt_ = (recentAt_ + 1) % kTaps;
         const float* entering = &recent_[static_cast<std::size_t>((recentAt_ + kReach) % kTaps * channels_)];
-        float gain = frameGain(truePeak());
+        bool silent = std::all_of(frame, frame + channels_, [](float v) { return v == 0.0f; });
+        sinceSound_ = silent ? std::min(sinceSound_ + 1, kTaps) : 0;
+        float gain = frameGain(sinceSound_ >= kTaps ? 0.0f : truePeak());
         // The oldest frame of the line goes out; the new one takes its place.
         float* line = &delayed_[static_cast<std::size_t>(at_ * channels_)];
         for (int c = 0; c < channels_; ++c) {

@@ -48,6 +48,13 @@ private:
     float released_ = 1;
     float lastGain_ = 1;
     int at_ = 0; // ring position of the oldest frame
+    // Most of a game's mix is silence or under the ceiling. These count the
+    // frames since the last sound and since the last frame that needed
+    // turning down (each up to the span it covers); once the interpolator's
+    // window holds only silence its peak is 0, and once the line holds no need
+    // below 1 its minimum is 1, so neither is worked out again.
+    int sinceSound_ = 2 * kReach;
+    int sinceLimited_ = 0;
 };
 
 } // namespace engine

@@ -44,9 +44,11 @@ std::vector<float> limited(std::vector<float> s)
 // limiter holds those peaks under its ceiling too.
 TEST(Limiter, NothingPassesTheCeilingNotEvenBetweenSamples)
 {
+    // Out of silence as out of a quiet tone: the look-ahead sees the attack either way.
+    for (float quiet : {0.2f, 0.0f})
     for (double hz : {60.0, 1000.0, 9000.0, 15000.0, 19000.0}) {
-        SCOPED_TRACE(hz);
-        std::vector<float> out = limited(burst(hz, 0.2f, 4.0f, 1.5));
+        SCOPED_TRACE(testing::Message() << hz << " Hz after " << quiet);
+        std::vector<float> out = limited(burst(hz, quiet, 4.0f, 1.5));
         float peak = 0;
         for (float v : out) peak = std::max(peak, std::fabs(v));
         EXPECT_LE(peak, kCeiling);
