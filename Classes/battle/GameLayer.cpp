@@ -1,5 +1,6 @@
 #include "battle/GameLayer.h"
 
+#include "battle/BattleMemory.h"
 #include "battle/FrameAnimations.h"
 #include "battle/StageTables.h"
 #include "enemies/Robot.h"
@@ -101,6 +102,7 @@ GameLayer::~GameLayer()
 void GameLayer::onEnter()
 {
     if (!field.tileMap) {
+        reserveBattleMemory();
         ShowTextData::shareTxtData()->readShowData("showData.xml");
         initTileMap(false);
         initHero();

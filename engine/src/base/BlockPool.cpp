@@ -39,14 +39,14 @@ constexpr std::size_t kBlocksPerChunk = 64;
 constexpr std::size_t kMinChunkBytes = 16 * 1024;
 constexpr std::size_t kMaxChunkBytes = 64 * 1024;
 // The chunk header keeps the blocks after it aligned.
-constexpr std::size_t kChunkHeader = BlockPool::kAlignment;
+constexpr std::size_t kChunkHeader = 2 * BlockPool::kAlignment;
 
 static_assert((std::size_t{1} << kSmallLimitLog2) == kSmallLimit, "class table");
 static_assert((std::size_t{1} << kLargestLog2) == BlockPool::kLargestBlock, "class table");
 static_assert(kSmallClasses + static_cast<int>(kLargestLog2 - kSmallLimitLog2) * kStepsPerDoubling ==
                   BlockPool::kClassCount,
               "the classes end at the largest block");
-static_assert(sizeof(void*) * 2 <= kChunkHeader, "a chunk header holds its link and size");
+static_assert(sizeof(void*) * 4 <= kChunkHeader, "a chunk header holds its links, size and carving point");
 
 std::size_t chunkBlocks(std::size_t blockSize)
 {
@@ -106,35 +106,80 @@ void BlockPool::lock()
         while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
 }
 
+void BlockPool::grow(int c)
+{
+    const std::size_t bytes = classBlockSize(c);
+    // The system's memory is asked for outside the lock.
+    unlock();
+    const std::size_t count = chunkBlocks(bytes);
+    auto* chunk = static_cast<Chunk*>(::operator new(kChunkHeader + count * bytes));
+    chunk->bytes = kChunkHeader + count * bytes;
+    chunk->carved = reinterpret_cast<unsigned char*>(chunk) + kChunkHeader;
+    WS_POISON(chunk->carved, count * bytes);
+    lock();
+    chunk->nextFresh = fresh_[c];
+    fresh_[c] = chunk;
+    chunk->next = chunkList_;
+    chunkList_ = chunk;
+    made_[c] += count;
+    chunks_.store(chunks_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+void* BlockPool::carve(int c)
+{
+    Chunk* chunk = fresh_[c];
+    if (!chunk) return nullptr;
+    void* block = chunk->carved;
+    chunk->carved += classBlockSize(c);
+    if (chunk->carved + classBlockSize(c) > reinterpret_cast<unsigned char*>(chunk) + chunk->bytes)
+        fresh_[c] = chunk->nextFresh;
+    return block;
+}
+
 void* BlockPool::allocate(std::size_t size)
 {
     if (passThrough_ || size > kLargestBlock) return ::operator new(size);
     const int c = classOf(size);
-    const std::size_t bytes = classBlockSize(c);
     lock();
-    while (!free_[c]) {
-        // The system's memory is asked for outside the lock.
-        unlock();
-        const std::size_t count = chunkBlocks(bytes);
-        auto* chunk = static_cast<Chunk*>(::operator new(kChunkHeader + count * bytes));
-        chunk->bytes = kChunkHeader + count * bytes;
-        auto* first = reinterpret_cast<unsigned char*>(chunk) + kChunkHeader;
-        for (std::size_t i = 0; i + 1 < count; ++i)
-            reinterpret_cast<FreeBlock*>(first + i * bytes)->next = reinterpret_cast<FreeBlock*>(first + (i + 1) * bytes);
-        lock();
-        reinterpret_cast<FreeBlock*>(first + (count - 1) * bytes)->next = free_[c];
-        WS_POISON(first, count * bytes);
-        free_[c] = reinterpret_cast<FreeBlock*>(first);
-        chunk->next = chunkList_;
-        chunkList_ = chunk;
-        chunks_.store(chunks_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    void* block = free_[c];
+    if (block) {
+        WS_UNPOISON(block, classBlockSize(c));
+        free_[c] = free_[c]->next;
+    } else {
+        while (!(block = carve(c))) grow(c);
+        WS_UNPOISON(block, classBlockSize(c));
     }
-    FreeBlock* block = free_[c];
-    WS_UNPOISON(block, bytes);
-    free_[c] = block->next;
+    peak_[c] = std::max(peak_[c], ++used_[c]);
     inUse_.store(inUse_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     unlock();
     return block;
+}
+
+void BlockPool::reserve(std::size_t size, std::size_t blocks)
+{
+    if (passThrough_ || size == 0 || size > kLargestBlock) return;
+    const int c = classOf(size);
+    lock();
+    while (made_[c] - used_[c] < blocks) grow(c);
+    unlock();
+}
+
+void BlockPool::startPeaks()
+{
+    lock();
+    for (int c = 0; c < kClassCount; ++c) peak_[c] = peakBase_[c] = used_[c];
+    unlock();
+}
+
+std::size_t BlockPool::peakBlocks(std::size_t size) const
+{
+    if (size == 0 || size > kLargestBlock) return 0;
+    auto* self = const_cast<BlockPool*>(this); // the lock is not part of the pool's value
+    self->lock();
+    const int c = classOf(size);
+    const std::size_t peak = peak_[c] - peakBase_[c];
+    self->unlock();
+    return peak;
 }
 
 void BlockPool::deallocate(void* block, std::size_t size)
@@ -150,6 +195,7 @@ void BlockPool::deallocate(void* block, std::size_t size)
     freed->next = free_[c];
     WS_POISON(freed, classBlockSize(c));
     free_[c] = freed;
+    --used_[c];
     inUse_.store(inUse_.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     unlock();
 }

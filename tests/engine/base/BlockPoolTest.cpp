@@ -87,6 +87,29 @@ TEST(BlockPool, AStreamOfShortLivedBlocksStopsTakingChunks)
     EXPECT_EQ(pool.blocksInUse(), 0u);
 }
 
+// A reserve made ahead is what a later burst holds: no chunk is taken for
+// it, the peak says how many were held at once, and a reserve already met
+// takes nothing more.
+TEST(BlockPool, AReserveCarriesABurstAndThePeakIsCounted)
+{
+    BlockPool pool;
+    constexpr std::size_t kSize = 200, kBurst = 300;
+    pool.reserve(kSize, kBurst);
+    const std::size_t chunks = pool.chunksAllocated();
+    EXPECT_GT(chunks, 0u);
+    std::vector<void*> held;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < kBurst; ++i) held.push_back(pool.allocate(kSize - round)); // one class
+        for (void* p : held) pool.deallocate(p, kSize);
+        held.clear();
+    }
+    EXPECT_EQ(pool.chunksAllocated(), chunks);
+    EXPECT_EQ(pool.peakBlocks(kSize), kBurst);
+    EXPECT_EQ(pool.peakBlocks(kSize * 4), 0u) << "another class held nothing";
+    pool.reserve(kSize, kBurst);
+    EXPECT_EQ(pool.chunksAllocated(), chunks);
+}
+
 TEST(BlockPool, BlocksAreAlignedAndDoNotOverlap)
 {
     BlockPool pool;

@@ -51,6 +51,14 @@ public:
     std::size_t blocksInUse() const { return inUse_.load(std::memory_order_relaxed); }
     /// Chunks taken from the system so far: it stops growing once a battle is warm.
     std::size_t chunksAllocated() const { return chunks_.load(std::memory_order_relaxed); }
+    /// Makes blocks for requests of `size` until `blocks` of them are free, so
+    /// that many more can be held at once without asking the system.
+    void reserve(std::size_t size, std::size_t blocks);
+    /// Starts the count behind peakBlocks() afresh from what is held now.
+    void startPeaks();
+    /// The most blocks for requests of `size` held at once beyond those held
+    /// at the last startPeaks() (since the start, if it was never called).
+    std::size_t peakBlocks(std::size_t size) const;
 
 private:
     struct FreeBlock {
@@ -59,16 +67,29 @@ private:
     struct Chunk {
         Chunk* next;
         std::size_t bytes;
+        Chunk* nextFresh;      // the next chunk of its class with blocks never handed out
+        unsigned char* carved; // where those blocks begin
     };
 
     static int classOf(std::size_t size);
     static std::size_t classBlockSize(int sizeClass);
-    /// Carves a new chunk into the free list of `sizeClass` (lock held).
-    bool grow(int sizeClass);
+    /// Takes a new chunk for `sizeClass` from the system; called and returns with the lock held.
+    void grow(int sizeClass);
+    /// A block never handed out before, from the class's fresh chunks, or null (lock held).
+    void* carve(int sizeClass);
     void lock();
     void unlock() { locked_.store(false, std::memory_order_release); }
 
     FreeBlock* free_[kClassCount] = {};
+    // Blocks are cut from a chunk only when first handed out, so a chunk made
+    // ahead (reserve) costs address space, and its pages are touched as play needs them.
+    Chunk* fresh_[kClassCount] = {};
+    // By class, under the lock: blocks made, blocks handed out now, the most
+    // handed out at once and how many were out when that count began.
+    std::size_t made_[kClassCount] = {};
+    std::size_t used_[kClassCount] = {};
+    std::size_t peak_[kClassCount] = {};
+    std::size_t peakBase_[kClassCount] = {};
     Chunk* chunkList_ = nullptr;
     std::atomic<bool> locked_{false};
     std::atomic<std::size_t> inUse_{0};
