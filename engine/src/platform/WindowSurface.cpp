@@ -40,9 +40,82 @@ bool swapRedAndBlue(const FrameMemory& t, SDL_Surface* s)
     }
     return true;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's two ways to the canvas. WebGL: the frame's bytes (blue, green,
+// red, unused) as an RGBA texture, one quad, the shader putting red and blue
+// back and the unused byte opaque; nearest texels, since the canvas has the
+// frame's size. 2D: bytes already red first, one putImageData.
+EM_JS(int, ws_webgl_present_open, (), {
+    var canvas = Module['canvas'];
+    var gl = canvas.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
+                                         premultipliedAlpha: false, preserveDrawingBuffer: false});
+    if (!gl) return 0;
+    function shader(kind, text) {
+        var s = gl.createShader(kind);
+        gl.shaderSource(s, text);
+        gl.compileShader(s);
+        return s;
+    }
+    var program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER,
+        'attribute vec2 at; varying vec2 uv;' +
+        'void main() { uv = vec2(at.x + 1.0, 1.0 - at.y) * 0.5; gl_Position = vec4(at, 0.0, 1.0); }'));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+        'uniform sampler2D frame; varying vec2 uv;' +
+        'void main() { gl_FragColor = vec4(texture2D(frame, uv).bgr, 1.0); }'));
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return 0;
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    var at = gl.getAttribLocation(program, 'at');
+    gl.enableVertexAttribArray(at);
+    gl.vertexAttribPointer(at, 2, gl.FLOAT, false, 0, 0);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    [gl.TEXTURE_MIN_FILTER, gl.TEXTURE_MAG_FILTER].forEach(function(p) { gl.texParameteri(gl.TEXTURE_2D, p, gl.NEAREST); });
+    [gl.TEXTURE_WRAP_S, gl.TEXTURE_WRAP_T].forEach(function(p) { gl.texParameteri(gl.TEXTURE_2D, p, gl.CLAMP_TO_EDGE); });
+    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+    canvas.wingstormGl = {gl: gl, w: 0, h: 0};
+    return 1;
+});
+EM_JS(int, ws_webgl_present, (const void* pixels, int w, int h), {
+    var p = Module['canvas'].wingstormGl;
+    if (!p || p.gl.isContextLost()) return 0;
+    var gl = p.gl;
+    var bytes = HEAPU8.subarray(pixels, pixels + w * h * 4);
+    if (p.w !== w || p.h !== h) {
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+        gl.viewport(0, 0, w, h);
+        p.w = w;
+        p.h = h;
+    } else {
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+    }
+    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    return 1;
+});
+EM_JS(void, ws_canvas2d_present, (const void* pixels, int w, int h), {
+    var canvas = Module['canvas'];
+    var ctx = canvas.wingstormContext || (canvas.wingstormContext = canvas.getContext('2d'));
+    if (ctx) ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h), 0, 0);
+});
+// WINGSTORM_PRESENT=2d (the page's ?present=2d): the 2D canvas even where WebGL is there, to measure both.
+bool wantsCanvas2d()
+{
+    const char* asked = SDL_getenv("WINGSTORM_PRESENT");
+    return asked && SDL_strcmp(asked, "2d") == 0;
+}
+#endif
 } // namespace
 
-WindowSurface::WindowSurface(SDL_Window* window) : window_(window) {}
+WindowSurface::WindowSurface(SDL_Window* window) : window_(window)
+{
+#ifdef __EMSCRIPTEN__
+    pagePresent_ = !wantsCanvas2d() && ws_webgl_present_open() ? PagePresent::WebGl : PagePresent::Canvas2d;
+#endif
+}
 
 FrameMemory WindowSurface::frameToDraw(int maxSide)
 {
@@ -80,16 +153,7 @@ void WindowSurface::show(bool)
 {
     if (!surface_ || !frame_.pixels) return;
 #ifdef __EMSCRIPTEN__
-    // SDL copies a frame into the canvas pixel by pixel in JavaScript; the
-    // swapped frame is already the canvas's bytes, handed over in one call.
-    if (convert_ && swapRedAndBlue(frame_, surface_)) {
-        EM_ASM({
-            var canvas = Module['canvas'];
-            var ctx = canvas.wingstormContext || (canvas.wingstormContext = canvas.getContext('2d'));
-            ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2), 0, 0);
-        }, surface_->pixels, surface_->w, surface_->h);
-        return;
-    }
+    if (convert_ && presentInPage()) return;
 #endif
     if (convert_) convert();
     if (SDL_UpdateWindowSurface(window_) != 0) {
@@ -98,6 +162,22 @@ void WindowSurface::show(bool)
         reported = true;
     }
 }
+
+#ifdef __EMSCRIPTEN__
+bool WindowSurface::presentInPage()
+{
+    // SDL copies a frame into the canvas pixel by pixel in JavaScript. WebGL
+    // takes the frame's own bytes as a texture (red and blue swapped as it is
+    // drawn); without WebGL the frame is swapped here and handed to the 2D
+    // canvas in one call.
+    if (pagePresent_ == PagePresent::WebGl && frame_.pitch == frame_.width &&
+        ws_webgl_present(frame_.pixels, frame_.width, frame_.height))
+        return true;
+    if (!swapRedAndBlue(frame_, surface_)) return false;
+    ws_canvas2d_present(surface_->pixels, surface_->w, surface_->h);
+    return true;
+}
+#endif
 
 void WindowSurface::convert()
 {
@@ -109,6 +189,10 @@ void WindowSurface::convert()
 
 std::string WindowSurface::description() const
 {
+#ifdef __EMSCRIPTEN__
+    if (pagePresent_ == PagePresent::WebGl) return "into the canvas as a WebGL texture";
+    if (pagePresent_ == PagePresent::Canvas2d) return "into the 2D canvas";
+#endif
     return framebufferPath() + (convert_ ? " (converted to the window's pixel format)" : "");
 }
 
