@@ -60,7 +60,8 @@
   new URLSearchParams(location.search).forEach(function (value, key) {
     // ?renderer=opengles2: one of SDL's renderers (WebGL) instead of the engine's rasteriser.
     if (key === 'renderer') { env.SDL_RENDER_DRIVER = value; return; }
-    // ?present=2d: the rasteriser's frames go into a 2D canvas rather than through WebGL.
+    // ?present=2d or webgl: how the rasteriser's frames reach the canvas (by
+    // default WebGL where a GPU draws it, else the 2D canvas).
     if (key === 'present') { env.WINGSTORM_PRESENT = value; return; }
     if (key === 'pixels') return; // read by fit()
     if (key === 'replay' || key === 'input') {

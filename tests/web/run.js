@@ -203,10 +203,16 @@ function listenToTheMix() {
 const LOUD = 0.01, SILENT = 1e-4;
 
 const tests = {
-  // Gift, plane and battle by touch; the plane follows the first finger, and
-  // a second finger landing elsewhere does not make it jump.
+  // Gift, plane and battle by touch on the high-density canvas; the plane
+  // follows the first finger, and a second finger landing elsewhere does not make it jump.
   async 'touch-play'(ctx) {
     const page = await openPage(ctx.browser, ctx.url + query({ seed: 3, 'skip-help': '', trace: '/page/trace.jsonl', 'trace-every': 5 }));
+    // Flown on the phone's own pixels: the canvas has a pixel for each the screen shows.
+    const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'), b = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: b.width, cssH: b.height }; });
+    const sharp = { w: Math.round(canvas.cssW * PHONE.deviceScaleFactor), h: Math.round(canvas.cssH * PHONE.deviceScaleFactor) };
+    if (canvas.w !== sharp.w || canvas.h !== sharp.h)
+      throw new Error('the canvas has ' + canvas.w + ' x ' + canvas.h + ' pixels, not the screen\'s ' + sharp.w + ' x ' + sharp.h);
     await playToBattle(page);
     await sleep(2500); // the plane flies in before it answers the finger
     const hero = heroOnScreen(await lastTrace(page, '/page/trace.jsonl'));

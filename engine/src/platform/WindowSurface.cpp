@@ -46,10 +46,24 @@ bool swapRedAndBlue(const FrameMemory& t, SDL_Surface* s)
 // red, unused) as an RGBA texture, one quad, the shader putting red and blue
 // back and the unused byte opaque; nearest texels, since the canvas has the
 // frame's size. 2D: bytes already red first, one putImageData.
-EM_JS(int, ws_webgl_present_open, (), {
+EM_JS(int, ws_webgl_present_open, (int evenInSoftware), {
+    // WebGL drawn by the browser's own software rasteriser (no GPU) costs the
+    // whole browser several times the 2D canvas's CPU a frame: refused then,
+    // as on the desktop, unless asked for. Asked on a canvas of its own, since
+    // the game's canvas keeps the first kind of context it gives.
+    var attributes = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
+                      preserveDrawingBuffer: false};
+    if (!evenInSoftware) {
+        var probe = document.createElement('canvas').getContext('webgl', attributes);
+        if (!probe) return 0;
+        var info = probe.getExtension('WEBGL_debug_renderer_info');
+        var drawnBy = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        var lose = probe.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+        if (/SwiftShader|llvmpipe|softpipe|software/i.test(drawnBy)) return 0;
+    }
     var canvas = Module['canvas'];
-    var gl = canvas.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
-                                         premultipliedAlpha: false, preserveDrawingBuffer: false});
+    var gl = canvas.getContext('webgl', attributes);
     if (!gl) return 0;
     function shader(kind, text) {
         var s = gl.createShader(kind);
@@ -101,11 +115,12 @@ EM_JS(void, ws_canvas2d_present, (const void* pixels, int w, int h), {
     var ctx = canvas.wingstormContext || (canvas.wingstormContext = canvas.getContext('2d'));
     if (ctx) ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h), 0, 0);
 });
-// WINGSTORM_PRESENT=2d (the page's ?present=2d): the 2D canvas even where WebGL is there, to measure both.
-bool wantsCanvas2d()
+// WINGSTORM_PRESENT (the page's ?present=): "2d" or "webgl" to measure
+// either; unset, WebGL where a GPU draws it, the 2D canvas elsewhere.
+const char* askedPresent()
 {
     const char* asked = SDL_getenv("WINGSTORM_PRESENT");
-    return asked && SDL_strcmp(asked, "2d") == 0;
+    return asked ? asked : "";
 }
 #endif
 } // namespace
@@ -113,7 +128,9 @@ bool wantsCanvas2d()
 WindowSurface::WindowSurface(SDL_Window* window) : window_(window)
 {
 #ifdef __EMSCRIPTEN__
-    pagePresent_ = !wantsCanvas2d() && ws_webgl_present_open() ? PagePresent::WebGl : PagePresent::Canvas2d;
+    const bool only2d = SDL_strcmp(askedPresent(), "2d") == 0;
+    const bool webGlEvenInSoftware = SDL_strcmp(askedPresent(), "webgl") == 0;
+    pagePresent_ = !only2d && ws_webgl_present_open(webGlEvenInSoftware) ? PagePresent::WebGl : PagePresent::Canvas2d;
 #endif
 }
 
@@ -168,8 +185,8 @@ bool WindowSurface::presentInPage()
 {
     // SDL copies a frame into the canvas pixel by pixel in JavaScript. WebGL
     // takes the frame's own bytes as a texture (red and blue swapped as it is
-    // drawn); without WebGL the frame is swapped here and handed to the 2D
-    // canvas in one call.
+    // drawn); otherwise the frame is swapped here and handed to the 2D canvas
+    // in one call.
     if (pagePresent_ == PagePresent::WebGl && frame_.pitch == frame_.width &&
         ws_webgl_present(frame_.pixels, frame_.width, frame_.height))
         return true;
