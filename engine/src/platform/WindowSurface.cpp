@@ -113,7 +113,15 @@ EM_JS(int, ws_webgl_present, (const void* pixels, int w, int h), {
 EM_JS(void, ws_canvas2d_present, (const void* pixels, int w, int h), {
     var canvas = Module['canvas'];
     var ctx = canvas.wingstormContext || (canvas.wingstormContext = canvas.getContext('2d'));
-    if (ctx) ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h), 0, 0);
+    if (!ctx) return;
+    // One view of the frame's memory, made again only when the frame moves or
+    // the memory grows: no objects made in a steady frame.
+    var view = canvas.wingstormFrame;
+    if (!view || view.buffer !== HEAPU8.buffer || view.at !== pixels || view.image.width !== w || view.image.height !== h) {
+        view = canvas.wingstormFrame = {buffer: HEAPU8.buffer, at: pixels,
+                                        image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h)};
+    }
+    ctx.putImageData(view.image, 0, 0);
 });
 // WINGSTORM_PRESENT (the page's ?present=): "2d" or "webgl" to measure
 // either; unset, WebGL where a GPU draws it, the 2D canvas elsewhere.
