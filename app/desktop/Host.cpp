@@ -1,5 +1,8 @@
 #include "Host.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,9 +84,16 @@ std::string executableDir()
 SDL_Window* openWindow()
 {
 #ifdef __EMSCRIPTEN__
-    // The page fits the canvas to the browser's window and letterboxes it;
-    // the canvas keeps the design's size, so the frames are the headless ones.
-    return SDL_CreateWindow("Wingstorm", 0, 0, kDesignW, kDesignH, 0);
+    // The page fits the canvas to the browser's window, letterboxed, and gives
+    // it as many pixels as the screen shows there; the window takes that size
+    // and the design screen is fitted into it, as in a desktop window.
+    int canvasW = kDesignW, canvasH = kDesignH;
+    if (emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH) != EMSCRIPTEN_RESULT_SUCCESS ||
+        canvasW <= 0 || canvasH <= 0) {
+        canvasW = kDesignW;
+        canvasH = kDesignH;
+    }
+    return SDL_CreateWindow("Wingstorm", 0, 0, canvasW, canvasH, 0);
 #endif
     int w = kDesignW, h = kDesignH;
     SDL_Rect usable;
@@ -346,7 +356,9 @@ void Host::openDisplay()
             opt_.headless = true;
         }
     }
-    if (!backend_ && opt_.headless) backend_.reset(createOffscreenBackend(kDesignW, kDesignH));
+    if (!backend_ && opt_.headless)
+        backend_.reset(createOffscreenBackend(opt_.frameWidth > 0 ? opt_.frameWidth : kDesignW,
+                                              opt_.frameHeight > 0 ? opt_.frameHeight : kDesignH));
     if (!backend_) backend_ = std::make_unique<NullRenderBackend>(kDesignW, kDesignH);
 
     stats_.setRenderer(backend_->description());

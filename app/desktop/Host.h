@@ -51,6 +51,8 @@ public:
     int shutDown();
 
     int exitCode() const { return exitCode_; }
+    /// The game's window, or null when it draws offscreen or not at all.
+    SDL_Window* window() const { return window_; }
     /// A page hidden or shown again (the browser host): going to the background and back, at once.
     void setPageVisible(bool visible);
 

@@ -50,6 +50,8 @@ bool toLongList(const std::string& s, long lo, long hi, std::vector<long>& out)
 // A billion frames is over six months of play at 60 frames a second.
 constexpr long kMaxFrames = 1000000000L;
 constexpr long kLongMax = std::numeric_limits<long>::max();
+// The largest headless frame side: past a phone's or a 4K screen's.
+constexpr long kMaxFrameSide = 8192;
 
 bool needs(std::string& need, const char* what)
 {
@@ -60,6 +62,17 @@ bool needs(std::string& need, const char* what)
 const std::vector<OptionEntry> kOptions = {
     {"--headless", nullptr, "draw offscreen, no window (same pixels as the window)",
      [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
+    {"--size", "WxH", "headless: draw W x H pixels, the design screen fitted into them as in a window that size",
+     [](Options& o, const std::string& v, std::string& need) {
+         const std::size_t x = v.find('x');
+         long w = 0, h = 0;
+         if (x == std::string::npos || !toLong(v.substr(0, x), 1, kMaxFrameSide, w) ||
+             !toLong(v.substr(x + 1), 1, kMaxFrameSide, h))
+             return needs(need, "width x height in pixels, each 1 to 8192, like 1081x1801");
+         o.frameWidth = static_cast<int>(w);
+         o.frameHeight = static_cast<int>(h);
+         return true;
+     }},
     {"--no-render", nullptr, "draw nothing (logic only)",
      [](Options& o, const std::string&, std::string&) { return o.noRender = true; }},
     {"--frames", "N", "stop after N frames and exit 0",

@@ -10,6 +10,8 @@
 struct Options {
     bool headless = false;     // offscreen renderer, no window
     bool noRender = false;     // null renderer
+    int frameWidth = 0;        // headless frame size in pixels; 0: the design size
+    int frameHeight = 0;
     long frames = -1;          // stop after this many frames (-1: run until closed)
     double dt = -1;            // fixed frame time; -1: 1/60 headless, measured in a window
     long seed = -1;            // random seed; -1: from the clock

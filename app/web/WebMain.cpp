@@ -2,10 +2,9 @@
 // folder from the browser's storage, turns the address's query into a
 // command line and calls main(); here the desktop host's run steps are taken
 // one frame per browser frame, and the save folder is written back to the
-// browser's storage whenever the save file changes.
+// browser's storage whenever the game writes to it.
 #include <SDL.h>
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -17,26 +16,13 @@ namespace {
 
 // Where the page mounts the browser's storage (IndexedDB).
 constexpr const char* kSaveDir = "/save";
-constexpr const char* kSaveFile = "/save/save.db";
 
 std::unique_ptr<Host> g_host;
-long long g_savedStamp = -1;
 
-long long saveStamp()
-{
-    struct stat st {};
-    if (::stat(kSaveFile, &st) != 0) return -1;
-    return static_cast<long long>(st.st_mtime) * 1000003LL + st.st_size;
-}
-
-// A save written this frame goes to the browser's storage now.
-void flushSaveIfChanged()
-{
-    long long stamp = saveStamp();
-    if (stamp == g_savedStamp) return;
-    g_savedStamp = stamp;
-    EM_ASM(wingstormPage.flushSave(););
-}
+// Whatever the game wrote to the save folder this frame (the save database,
+// the settings file) goes to the browser's storage now; the page tracks the
+// writes, which a file's size and time to the second would not all show.
+void flushSaveIfChanged() { EM_ASM(wingstormPage.flushSaveIfWritten();); }
 
 void frame()
 {
@@ -62,6 +48,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ws_page_visible(int visible)
     flushSaveIfChanged();
 }
 
+// The page gave the canvas a new size (the browser's window or the screen's
+// pixel density changed): the window takes it, and the next frame is drawn to fit.
+extern "C" EMSCRIPTEN_KEEPALIVE void ws_canvas_resized(int width, int height)
+{
+    if (!g_host || !g_host->window() || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(g_host->window(), width, height);
+}
+
 int main(int argc, char** argv)
 {
     Options options;
@@ -83,7 +77,6 @@ int main(int argc, char** argv)
     }
     g_host->openDisplay();
     g_host->startGame();
-    g_savedStamp = saveStamp();
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
 }

@@ -22,6 +22,11 @@
   document.getElementById('retry').onclick = function () { location.reload(); };
 
   // The design shape, as large as the window allows, centred: letterboxed.
+  // The canvas has a pixel for each of the screen's there (up to
+  // MAX_PIXEL_RATIO a CSS pixel), so the frame is drawn sharp rather than
+  // scaled up; ?pixels=design keeps it at the design's 480 x 800.
+  var MAX_PIXEL_RATIO = 3;
+  var designPixels = new URLSearchParams(location.search).get('pixels') === 'design';
   function fit() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var scale = Math.min(vw / DESIGN_W, vh / DESIGN_H);
@@ -30,6 +35,13 @@
     canvas.style.height = h + 'px';
     canvas.style.left = Math.floor((vw - w) / 2) + 'px';
     canvas.style.top = Math.floor((vh - h) / 2) + 'px';
+    var ratio = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
+    var pw = designPixels ? DESIGN_W : Math.max(1, Math.round(w * ratio));
+    var ph = designPixels ? DESIGN_H : Math.max(1, Math.round(h * ratio));
+    if (canvas.width === pw && canvas.height === ph) return;
+    canvas.width = pw;
+    canvas.height = ph;
+    if (window.Module && Module._ws_canvas_resized && window.wingstormState === 'running') Module._ws_canvas_resized(pw, ph);
   }
   window.addEventListener('resize', fit);
   fit();
@@ -48,6 +60,10 @@
   new URLSearchParams(location.search).forEach(function (value, key) {
     // ?renderer=opengles2: one of SDL's renderers (WebGL) instead of the engine's rasteriser.
     if (key === 'renderer') { env.SDL_RENDER_DRIVER = value; return; }
+    // ?present=2d or webgl: how the rasteriser's frames reach the canvas (by
+    // default WebGL where a GPU draws it, else the 2D canvas).
+    if (key === 'present') { env.WINGSTORM_PRESENT = value; return; }
+    if (key === 'pixels') return; // read by fit()
     if (key === 'replay' || key === 'input') {
       var path = '/page/' + key + '.txt';
       fetchFiles.push({ url: value, path: path });

@@ -2,7 +2,8 @@
 // storage as the save folder and fills it, and fetches the files the
 // address names (a replay, a touch script) into the file system.
 var wingstormPage = (typeof window !== 'undefined' && window.wingstormPage) || {
-  flushSave: function () {}, finished: function () {}, failed: function () {}, frameDone: function () {}
+  flushSave: function () {}, flushSaveIfWritten: function () {}, finished: function () {}, failed: function () {},
+  frameDone: function () {}
 };
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -35,6 +36,27 @@ Module.preRun.push(function () {
       else if (done) done();
       wingstormPage.lastFlush = Date.now();
     });
+  };
+  // Any write, rename or removal in the save folder (the save database, the
+  // settings file, their journals) marks it for writing back at the frame's end.
+  var written = false;
+  function watchSaves(name, pathOf) {
+    var original = FS[name];
+    FS[name] = function () {
+      var p = pathOf.apply(null, arguments);
+      if (p && typeof p !== 'string') p = FS.getPath(p);
+      if (typeof p === 'string' && p.indexOf('/save/') === 0) written = true;
+      return original.apply(FS, arguments);
+    };
+  }
+  watchSaves('write', function (stream) { return stream && stream.path; });
+  watchSaves('rename', function (from) { return from; });
+  watchSaves('unlink', function (path) { return path; });
+  watchSaves('truncate', function (pathOrNode) { return pathOrNode; });
+  wingstormPage.flushSaveIfWritten = function () {
+    if (!written) return;
+    written = false;
+    wingstormPage.flushSave();
   };
   if (mounted) {
     addRunDependency('save');

@@ -3,7 +3,9 @@
 // beside the native headless game on the same core: transfer size, time to
 // the first title frame (cold and warm), a battle's update + draw median,
 // the page's frame log and WebAssembly memory, for the engine's rasteriser
-// and for SDL's WebGL renderer. Prints a Markdown section.
+// (through WebGL or a 2D canvas, at the phone's pixels and the design's) and
+// SDL's WebGL renderer, each beside the native headless run at the same pixel
+// size. Prints a Markdown section.
 // Usage: node bench/web/bench.js PAGE_DIR NATIVE_GAME
 'use strict';
 const fs = require('fs');
@@ -108,11 +110,14 @@ function browserCpu(browser) {
   return total;
 }
 
-async function battle(browser, url, renderer) {
+// One battle in the page; `extra` is more of the address's query (another
+// renderer, the 2D canvas, the design's pixels).
+async function battle(browser, url, extra) {
   const cpuBefore = browserCpu(browser);
   const page = await newPage(browser);
-  const q = '?battle=0&skip-help&undying&seed=1&stats&dt=' + FRAME + '&frames=' + BATTLE_FRAMES + (renderer ? '&renderer=' + renderer : '');
+  const q = '?battle=0&skip-help&undying&seed=1&stats&dt=' + FRAME + '&frames=' + BATTLE_FRAMES + extra;
   await page.goto(url + q, { waitUntil: 'load' });
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   await page.waitForFunction(() => window.wingstormState === 'finished' || window.wingstormState === 'failed',
     { timeout: 600000, polling: 500 });
   const log = await page.evaluate(() => {
@@ -129,14 +134,16 @@ async function battle(browser, url, renderer) {
   iv.sort((a, b) => a - b);
   const medianInterval = iv[iv.length >> 1];
   const late = iv.filter((x) => x > 1000 / 60 * 1.5).length;
-  return { ...parseStats(page.logs), cpuMsPerFrame, fps: 1000 / medianInterval, late, frames: iv.length, memoryMB: log.memory / 1048576 };
+  return { ...parseStats(page.logs), size, cpuMsPerFrame, fps: 1000 / medianInterval, late, frames: iv.length,
+    memoryMB: log.memory / 1048576 };
 }
 
-function nativeBattle() {
-  const r = spawnSync('taskset', ['-c', CORE, nativeGame, '--headless', '--battle', '0', '--skip-help', '--undying', '--seed', '1',
+// The same battle drawn by the native headless game at the page's canvas size.
+function nativeBattle(size) {
+  const r = spawnSync('taskset', ['-c', CORE, nativeGame, '--headless', '--size', size.join('x'), '--battle', '0', '--skip-help', '--undying', '--seed', '1',
     '--stats', '--dt', FRAME, '--frames', String(BATTLE_FRAMES), '--save-dir', fs.mkdtempSync(path.join(os.tmpdir(), 'ws-bench-'))],
     { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
-  return parseStats(r.stdout.split('\n'));
+  return { ...parseStats(r.stdout.split('\n')), size };
 }
 
 const f2 = (x) => Number(x).toFixed(2), f3 = (x) => Number(x).toFixed(3);
@@ -153,14 +160,32 @@ async function main() {
   await browser.close();
   browser = await launch(work, profile); // the same profile: everything cached
   const warm = await firstTitleFrame(await newPage(browser), server.url);
-  console.error('web bench: battle, rasteriser');
-  const raster = await battle(browser, server.url, '');
-  console.error('web bench: battle, WebGL');
-  const webgl = await battle(browser, server.url, 'opengles2');
+  // The page's frames at the phone's own pixels (the default) and at the
+  // design's, the rasteriser's as the page chooses (WebGL where a GPU draws
+  // it, else a 2D canvas), through WebGL even in software, and SDL's WebGL renderer.
+  const runs = [
+    { name: 'rasteriser, the page\'s choice', extra: '' },
+    { name: 'rasteriser, WebGL present', extra: '&present=webgl' },
+    { name: 'rasteriser, 2D canvas present', extra: '&present=2d' },
+    { name: 'rasteriser, WebGL present, design pixels', extra: '&pixels=design&present=webgl' },
+    { name: 'rasteriser, 2D canvas present, design pixels', extra: '&pixels=design&present=2d' },
+    { name: 'SDL opengles2', extra: '&renderer=opengles2' },
+  ];
+  for (const run of runs) {
+    console.error('web bench: battle, ' + run.name);
+    run.result = await battle(browser, server.url, run.extra);
+  }
   await browser.close();
   server.proc.kill();
-  const native = nativeBattle();
-  const nativeMs = native.update + native.draw, rasterMs = raster.update + raster.draw, webglMs = webgl.update + webgl.draw;
+  // Each page run against the native headless run of the same frames: the same pixel size.
+  const natives = new Map();
+  for (const run of runs) {
+    const key = run.result.size.join('x');
+    if (!natives.has(key)) natives.set(key, nativeBattle(run.result.size));
+    run.native = natives.get(key);
+  }
+  const raster = runs[0].result, native = runs[0].native;
+  const nativeMs = native.update + native.draw, rasterMs = raster.update + raster.draw;
   const transferMB = cold.bytes / 1e6;
   const out = [];
   out.push('## The browser build');
@@ -169,28 +194,34 @@ async function main() {
     path.basename(browserPath()) + ', `--disable-gpu`) pinned to one core, a 412 x 915 phone viewport at device ' +
     'scale 2.625, the page served from localhost by `scripts/web-serve`; the battle is ' + BATTLE_FRAMES +
     ' frames of plane 0 (seed 1, fixed frame time, hero undying) from the command line, the native figure the ' +
-    'same run of `wingstorm --headless` on the same core.');
+    'same run of `wingstorm --headless --size` on the same core at the page\'s canvas size (' +
+    raster.size.join(' x ') + ' pixels on this phone: its CSS size times the device scale, so like is compared with like).');
   out.push('');
   out.push('| budget | goal | measured | |');
   out.push('|---|---|---|---|');
   out.push('| transfer size (code + data as served, gzip) | <= ' + BUDGET.transferMB + ' MB | ' + f2(transferMB) + ' MB | ' + mark(transferMB <= BUDGET.transferMB) + ' |');
   out.push('| first title frame, cold | <= ' + BUDGET.coldS + ' s | ' + f2(cold.ms / 1000) + ' s | ' + mark(cold.ms <= BUDGET.coldS * 1000) + ' |');
   out.push('| first title frame, warm | <= ' + BUDGET.warmS + ' s | ' + f2(warm.ms / 1000) + ' s | ' + mark(warm.ms <= BUDGET.warmS * 1000) + ' |');
-  out.push('| battle update + draw median, rasteriser | <= ' + BUDGET.battleRatio + 'x native (' + f3(nativeMs) + ' ms) | ' +
+  out.push('| battle update + draw median, rasteriser at ' + raster.size.join(' x ') + ' | <= ' + BUDGET.battleRatio +
+    'x native at that size (' + f3(nativeMs) + ' ms) | ' +
     f3(rasterMs) + ' ms (' + f2(rasterMs / nativeMs) + 'x) | ' + mark(rasterMs <= BUDGET.battleRatio * nativeMs) + ' |');
   out.push('| frame log in the battle, rasteriser | ' + BUDGET.fps + ' fps | ' + f2(raster.fps) + ' fps median, ' + raster.late +
     ' of ' + raster.frames + ' intervals over 25 ms | ' + mark(raster.fps >= BUDGET.fps - 1) + ' |');
   out.push('| WebAssembly memory | <= ' + BUDGET.memoryMB + ' MB | ' + f2(raster.memoryMB) + ' MB | ' + mark(raster.memoryMB <= BUDGET.memoryMB) + ' |');
   out.push('');
-  out.push('Drawing in the page, both ways: update and draw medians per frame on the game\'s thread, the CPU ' +
-    'the whole browser (every process) used per frame over the run, the frame log\'s median rate:');
+  out.push('Drawing in the page, every way: update and draw medians per frame on the game\'s thread beside the ' +
+    'native headless run at the same pixel size, the CPU the whole browser (every process) used per frame over ' +
+    'the run, the frame log\'s median rate:');
   out.push('');
-  out.push('| renderer | update ms | draw ms | browser CPU ms/frame | fps | memory |');
-  out.push('|---|---|---|---|---|---|');
-  out.push('| native headless: ' + native.renderer + ' | ' + f3(native.update) + ' | ' + f3(native.draw) + ' | | | |');
-  for (const r of [raster, webgl])
-    out.push('| page: ' + r.renderer + ' | ' + f3(r.update) + ' | ' + f3(r.draw) + ' | ' + f2(r.cpuMsPerFrame) + ' | ' +
-      f2(r.fps) + ' | ' + f2(r.memoryMB) + ' MB |');
+  out.push('| page | pixels | update ms | draw ms | native update + draw ms | ratio | browser CPU ms/frame | fps | memory |');
+  out.push('|---|---|---|---|---|---|---|---|---|');
+  for (const run of runs) {
+    const r = run.result, n = run.native, ms = r.update + r.draw, nms = n.update + n.draw;
+    out.push('| ' + run.name + ' | ' + r.size.join(' x ') + ' | ' + f3(r.update) + ' | ' + f3(r.draw) + ' | ' + f3(nms) +
+      ' | ' + f2(ms / nms) + 'x | ' + f2(r.cpuMsPerFrame) + ' | ' + f2(r.fps) + ' | ' + f2(r.memoryMB) + ' MB |');
+  }
+  out.push('');
+  out.push('Renderers as they name themselves: page `' + raster.renderer + '`; native `' + native.renderer + '`.');
   out.push('');
   console.log(out.join('\n'));
   fs.rmSync(work, { recursive: true, force: true });

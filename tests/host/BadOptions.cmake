@@ -8,6 +8,7 @@ set(cases
   "--dt nan" "--dt 0" "--dt inf" "--seed -5" "--battle 3" "--props 1,1"
   "--props 1,0,0,2,0" "--trace-every 0" "--screenshot-at 5,x" "--bogus" "--frames"
   "--spawn e5t1@10" "--spawn e4t3@10" "--spawn e1t1" "--spawn e1t1@-3" "--spawn e1t1@10,x" "--power 8"
+  "--size 480" "--size 0x800" "--size 480x9000" "--size 480x800x2"
   "--spawn b1t1@5" "--spawn b1t1:18@5" "--spawn b1t1:3.@5" "--spawn f14@5" "--spawn f3"
   "--replay /nonexistent/session.txt" "--record /nonexistent/folder/session.txt" "--replay"
   "--replay session.txt --seed 3" "--replay session.txt --battle 1" "--replay session.txt --autoplay"

@@ -172,11 +172,47 @@ function query(params) {
   return '?' + Object.entries(params).map(([k, v]) => v === '' ? k : k + '=' + encodeURIComponent(v)).join('&');
 }
 
+// Runs in the page before its code: keeps the loudest sample the page's
+// Web Audio mixer node (SDL's script processor) has put out since the test
+// last reset it.
+function listenToTheMix() {
+  window.wingstormLoudest = 0;
+  const make = AudioContext.prototype.createScriptProcessor;
+  const native = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = make.apply(this, args);
+    let handler = null;
+    Object.defineProperty(node, 'onaudioprocess', {
+      configurable: true,
+      get: () => handler,
+      set: (fill) => {
+        handler = fill && function (e) {
+          fill.call(this, e);
+          for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c) {
+            const d = e.outputBuffer.getChannelData(c);
+            for (let i = 0; i < d.length; ++i) window.wingstormLoudest = Math.max(window.wingstormLoudest, Math.abs(d[i]));
+          }
+        };
+        native.set.call(node, handler);
+      },
+    });
+    return node;
+  };
+}
+// The mix's loudest sample when something plays, and when nothing may.
+const LOUD = 0.01, SILENT = 1e-4;
+
 const tests = {
-  // Gift, plane and battle by touch; the plane follows the first finger, and
-  // a second finger landing elsewhere does not make it jump.
+  // Gift, plane and battle by touch on the high-density canvas; the plane
+  // follows the first finger, and a second finger landing elsewhere does not make it jump.
   async 'touch-play'(ctx) {
     const page = await openPage(ctx.browser, ctx.url + query({ seed: 3, 'skip-help': '', trace: '/page/trace.jsonl', 'trace-every': 5 }));
+    // Flown on the phone's own pixels: the canvas has a pixel for each the screen shows.
+    const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'), b = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: b.width, cssH: b.height }; });
+    const sharp = { w: Math.round(canvas.cssW * PHONE.deviceScaleFactor), h: Math.round(canvas.cssH * PHONE.deviceScaleFactor) };
+    if (canvas.w !== sharp.w || canvas.h !== sharp.h)
+      throw new Error('the canvas has ' + canvas.w + ' x ' + canvas.h + ' pixels, not the screen\'s ' + sharp.w + ' x ' + sharp.h);
     await playToBattle(page);
     await sleep(2500); // the plane flies in before it answers the finger
     const hero = heroOnScreen(await lastTrace(page, '/page/trace.jsonl'));
@@ -239,24 +275,31 @@ const tests = {
   },
 
   // The page draws with the engine's rasteriser: its title and battle frames
-  // are the native headless frames of the same run, byte for byte.
+  // are the native headless frames of the same run at the same size, byte for
+  // byte: on the phone's own pixels (the canvas as large as its screen shows
+  // it) and at the design size.
   async 'same-frames'(ctx) {
     const frames = [90, 700];
     const args = ['--seed', '11', '--dt', FRAME, '--battle', '0', '--skip-help', '--frames', '701',
       '--screenshot-at', frames.join(',')];
-    const nat = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-native-'));
-    nativeRun(['--headless', ...args, '--save-dir', nat, '--screenshot', path.join(nat, 'shot-%d.png')]);
-    const page = await openPage(ctx.browser, ctx.url + query({ seed: 11, dt: FRAME, battle: 0, 'skip-help': '',
-      frames: 701, 'screenshot-at': frames.join(','), screenshot: '/page/shot-%d.png', 'save-dir': '/tmp' }));
-    await waitFinished(page);
-    for (const f of frames) {
-      const web = await readPageFile(page, '/page/shot-' + f + '.png');
-      fs.writeFileSync(path.join(outDir, 'web-shot-' + f + '.png'), web);
-      const native = fs.readFileSync(path.join(nat, 'shot-' + f + '.png'));
-      fs.copyFileSync(path.join(nat, 'shot-' + f + '.png'), path.join(outDir, 'native-shot-' + f + '.png'));
-      if (!web.equals(native)) throw new Error('frame ' + f + ' differs from the native headless frame (' + outDir + ')');
+    for (const c of [{ name: 'phone', query: {} }, { name: 'design', query: { pixels: 'design' } }]) {
+      const page = await openPage(ctx.browser, ctx.url + query({ seed: 11, dt: FRAME, battle: 0, 'skip-help': '',
+        frames: 701, 'screenshot-at': frames.join(','), screenshot: '/page/shot-%d.png', 'save-dir': '/tmp', ...c.query }));
+      const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      await waitFinished(page);
+      const nat = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-native-'));
+      nativeRun(['--headless', '--size', size.join('x'), ...args, '--save-dir', nat, '--screenshot', path.join(nat, 'shot-%d.png')]);
+      for (const f of frames) {
+        const name = c.name + '-shot-' + f + '.png';
+        const web = await readPageFile(page, '/page/shot-' + f + '.png');
+        fs.writeFileSync(path.join(outDir, 'web-' + name), web);
+        fs.copyFileSync(path.join(nat, 'shot-' + f + '.png'), path.join(outDir, 'native-' + name));
+        if (!web.equals(fs.readFileSync(path.join(nat, 'shot-' + f + '.png'))))
+          throw new Error(c.name + ' frame ' + f + ' (' + size.join(' x ') + ') differs from the native headless frame (' + outDir + ')');
+      }
+      await page.close();
+      fs.rmSync(nat, { recursive: true, force: true });
     }
-    await page.close();
   },
 
   // A session recorded by the desktop build replays in the page to the same trace.
@@ -315,6 +358,58 @@ const tests = {
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#again')]);
     await waitFor(page, 'the menu again', (t) => t.scene === 'menu');
     await page.close();
+  },
+
+  // The mute switch holds: muted before the first touch or key, the page stays
+  // silent once sound has started (this headless browser starts it without
+  // waiting for one), and after a reload (the music
+  // box's setting is saved); the box turning sound on is heard, so silence
+  // is the switch and not a deaf listener. What the page plays is read at the
+  // mixer's Web Audio node.
+  async 'mute-holds'(ctx) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-chromium-'));
+    const browser = await launch(profile);
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(PHONE);
+      page.logs = [];
+      page.on('console', (m) => page.logs.push(m.text()));
+      await page.evaluateOnNewDocument(listenToTheMix);
+      const heard = async (what) => {
+        await page.evaluate(() => { window.wingstormLoudest = 0; });
+        await sleep(1500);
+        const state = await audioState(page);
+        if (state !== 'running') throw new Error(what + ': the sound is ' + state + ', not started');
+        return page.evaluate(() => window.wingstormLoudest);
+      };
+      const trace = { trace: '/page/trace.jsonl', 'trace-every': 5 };
+      const box = { x: 330, y: 38 }; // the title's music box
+      await page.goto(ctx.url + query({ seed: 12, mute: '', ...trace }), { waitUntil: 'load' });
+      await waitFor(page, 'the daily gift', page_('gift'));
+      await tap(page, 240, 254);
+      await waitFor(page, 'the title page', page_('title'));
+      const steps = [
+        { what: 'muted by the address, after the first touch', loud: false },
+        { what: 'the music box turning sound on', tap: box, loud: true },
+        { what: 'the music box turning sound off', tap: box, loud: false },
+        { what: 'after a reload, the first key', reload: true, key: 'Shift', loud: false },
+      ];
+      for (const step of steps) {
+        if (step.reload) {
+          await page.goto(ctx.url + query({ seed: 13, ...trace }), { waitUntil: 'load' });
+          await waitFor(page, 'the title page after a reload', page_('title'));
+        }
+        if (step.tap) await tap(page, step.tap.x, step.tap.y);
+        if (step.key) await page.keyboard.press(step.key);
+        const loudest = await heard(step.what);
+        if (step.loud ? loudest < LOUD : loudest > SILENT)
+          throw new Error(step.what + ': the loudest sample was ' + loudest + ', expected ' +
+            (step.loud ? 'at least ' + LOUD : 'at most ' + SILENT));
+      }
+    } finally {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
   },
 
   // Bad input gets a clear message on the page, never a blank page or a hang;

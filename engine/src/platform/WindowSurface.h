@@ -13,8 +13,8 @@ namespace engine {
 
 // Shows frames through SDL's window surface, wherever SDL gives a window one.
 // A surface whose layout is ours is drawn into as it is; any other is drawn
-// apart and converted at the frame's end (in the browser, red and blue
-// swapped and handed to the canvas in one call).
+// apart and converted at the frame's end (in the browser, handed to the
+// canvas as a WebGL texture, or red and blue swapped and put in a 2D canvas).
 class WindowSurface : public FrameTarget {
 public:
     explicit WindowSurface(SDL_Window* window);
@@ -31,6 +31,12 @@ private:
     void adopt(SDL_Surface* s);
     /// Puts the frame drawn apart into the surface in its layout (a log line if SDL cannot).
     void convert();
+#ifdef __EMSCRIPTEN__
+    /// Hands the frame to the page's canvas (WebGL, else 2D); false when neither takes it.
+    bool presentInPage();
+    enum class PagePresent { WebGl, Canvas2d };
+    PagePresent pagePresent_ = PagePresent::Canvas2d; // chosen when the window is taken
+#endif
 
     SDL_Window* window_;
     SDL_Surface* surface_ = nullptr; // the window's framebuffer
