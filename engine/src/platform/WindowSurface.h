@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "base/PageAllocator.h"
+#include "engine/base/PageAllocator.h"
 #include "platform/FrameTarget.h"
 
 struct SDL_Surface;

@@ -25,7 +25,7 @@ bool sizeAllowed(int width, int height) { return width > 0 && height > 0 && widt
 // Untextured geometry draws in its vertex colours.
 const raster::Texture& whiteTexture()
 {
-    static const raster::Texture white{1, 1, true, true, false, {0xFFFFFFFFu}};
+    static const raster::Texture white{1, 1, true, true, false, {0xFF, 0xFF, 0xFF, 0xFF}};
     return white;
 }
 
@@ -98,24 +98,34 @@ bool RasterBackend::attachWindow()
 
 BackendTexture RasterBackend::createTexture(int width, int height, const uint8_t* rgba)
 {
+    if (!sizeAllowed(width, height)) return adoptTexture(width, height, PixelBytes());
+    PixelBytes pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    if (rgba) std::memcpy(pixels.data(), rgba, pixels.size());
+    return adoptTexture(width, height, std::move(pixels));
+}
+
+BackendTexture RasterBackend::adoptTexture(int width, int height, PixelBytes&& rgba)
+{
     if (!sizeAllowed(width, height)) {
         log("renderer: cannot create a %dx%d texture (at most %d pixels a side)", width, height, kMaxSide);
         return nullptr;
     }
     picturesChanged_ = true;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    rgba.resize(count * 4, 0);
+    // Each texel is premultiplied where it lies: four bytes in, one word of four bytes out.
+    for (uint8_t* p = rgba.data(); p != rgba.data() + count * 4; p += 4) {
+        const uint32_t texel = raster::premultiply(p[0], p[1], p[2], p[3]);
+        std::memcpy(p, &texel, sizeof texel);
+    }
     auto* tex = new raster::Texture();
     tex->width = width;
     tex->height = height;
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    tex->texels.resize(count, 0);
-    if (rgba)
-        for (std::size_t i = 0; i < count; ++i) {
-            const uint8_t* p = rgba + 4 * i;
-            tex->texels[i] = raster::premultiply(p[0], p[1], p[2], p[3]);
-        }
-    const uint32_t first = tex->texels[0];
-    tex->uniform = std::all_of(tex->texels.begin(), tex->texels.end(), [first](uint32_t t) { return t == first; });
-    tex->opaque = std::all_of(tex->texels.begin(), tex->texels.end(), [](uint32_t t) { return t >> 24 == 255; });
+    tex->texels = std::move(rgba);
+    const uint32_t* first = tex->first<raster::Argb32>();
+    const uint32_t* last = first + count;
+    tex->uniform = std::all_of(first, last, [first](uint32_t t) { return t == *first; });
+    tex->opaque = std::all_of(first, last, [](uint32_t t) { return t >> 24 == 255; });
     return tex;
 }
 
@@ -129,8 +139,8 @@ BackendTexture RasterBackend::createOpaqueTexture(int width, int height, const u
     tex->opaque = tex->packed = true;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     constexpr std::size_t kWord = sizeof(uint32_t);
-    tex->texels.resize((count * raster::Rgb24::kStep + raster::Rgb24::kSpare + kWord - 1) / kWord, 0);
-    auto* out = reinterpret_cast<uint8_t*>(tex->texels.data());
+    tex->texels.resize((count * raster::Rgb24::kStep + raster::Rgb24::kSpare + kWord - 1) / kWord * kWord, 0);
+    uint8_t* out = tex->texels.data();
     tex->uniform = true;
     for (std::size_t i = 0; i < count; ++i, out += raster::Rgb24::kStep) {
         const uint8_t* p = rgba + 4 * i;

@@ -13,11 +13,14 @@
 #include <new>
 #include <vector>
 
-#include "base/PageAllocator.h"
+#include "engine/base/PageAllocator.h"
 
 namespace engine::raster {
 
+/// A frame's pixels.
 using PixelStore = std::vector<uint32_t, PageAllocator<uint32_t>>;
+/// A texture's texels as bytes, read as its layout says: the memory an Image decodes into.
+using TexelStore = std::vector<uint8_t, PageAllocator<uint8_t>>;
 
 // How a texture's texels lie in memory. `Ptr` points at a texel, `kStep` is
 // how many of its units one texel takes, `read` gives the 0xAARRGGBB texel.
@@ -48,7 +51,7 @@ struct Texture {
     bool uniform = false; // every texel the same (the white texture, solid pictures): drawn as a fill
     bool opaque = false;  // every texel's alpha 255: premultiplied and straight colours agree
     bool packed = false;  // three bytes a texel (opaque pictures only)
-    PixelStore texels;
+    TexelStore texels;
 
     /// The first texel, read as `Layout` lays them out.
     template <class Layout>
@@ -56,7 +59,7 @@ struct Texture {
     /// The texel at index i (row * width + column), whatever the layout.
     uint32_t at(std::ptrdiff_t i) const
     {
-        return packed ? Rgb24::read(first<Rgb24>() + i * Rgb24::kStep) : texels[static_cast<std::size_t>(i)];
+        return packed ? Rgb24::read(first<Rgb24>() + i * Rgb24::kStep) : first<Argb32>()[i];
     }
 };
 

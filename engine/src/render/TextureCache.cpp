@@ -59,9 +59,9 @@ std::string TextureCache::keyFor(const std::string& fileName) const
     return FileUtils::getInstance().fullPathForFilename(fileName);
 }
 
-Texture2D* TextureCache::insert(const std::string& key, const Image& image)
+Texture2D* TextureCache::insert(const std::string& key, Image&& image)
 {
-    Texture2D* tex = Texture2D::createWithImage(image);
+    Texture2D* tex = Texture2D::createWithImage(std::move(image));
     if (!tex) return nullptr;
     tex->retain();
     tex->setKey(key);
@@ -79,7 +79,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
         log("TextureCache: cannot load \"%s\": %s", fileName.c_str(), fileName.empty() ? "no name" : error.c_str());
         return nullptr;
     }
-    return insert(key, image);
+    return insert(key, std::move(image));
 }
 
 bool TextureCache::startWorker()
@@ -196,7 +196,7 @@ void TextureCache::processAsyncLoads(bool wait)
             requests_.pop_front();
         }
         Texture2D* tex = r->picture ? textureForKey(r->key) : nullptr;
-        if (!tex && r->picture && r->ok) tex = insert(r->key, r->image);
+        if (!tex && r->picture && r->ok) tex = insert(r->key, std::move(r->image));
         if (!tex && r->picture) log("TextureCache: cannot load \"%s\": %s", r->key.c_str(), r->error.c_str());
         Callback cb = std::move(r->callback);
         delete r;

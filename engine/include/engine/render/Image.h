@@ -3,13 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/PageAllocator.h"
+
 namespace engine {
+
+/// Pixel memory in the layout a texture keeps too, so a texture can take an
+/// image's memory over instead of copying it.
+using PixelBytes = std::vector<uint8_t, PageAllocator<uint8_t>>;
 
 // Decoded straight-alpha RGBA pixels, rows top to bottom.
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;
+    PixelBytes pixels;
 
     bool empty() const { return width <= 0 || height <= 0; }
     /// Decodes a PNG or JPEG file (full path), told apart by its first bytes.

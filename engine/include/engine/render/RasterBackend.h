@@ -38,6 +38,7 @@ public:
     RasterBackend& operator=(const RasterBackend&) = delete;
 
     BackendTexture createTexture(int width, int height, const uint8_t* rgba) override;
+    BackendTexture adoptTexture(int width, int height, PixelBytes&& rgba) override;
     /// Keeps the picture in three bytes a texel, read back as the same opaque texels.
     BackendTexture createOpaqueTexture(int width, int height, const uint8_t* rgba) override;
     void destroyTexture(BackendTexture texture) override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -34,6 +35,13 @@ public:
     virtual BackendTexture createOpaqueTexture(int width, int height, const uint8_t* rgba)
     {
         return createTexture(width, height, rgba);
+    }
+    /// The same as createTexture() for `width` x `height` pixels in `rgba`, which
+    /// the backend may take over to keep its texels in: decoding a large picture
+    /// then never holds its pixels twice.
+    virtual BackendTexture adoptTexture(int width, int height, PixelBytes&& rgba)
+    {
+        return createTexture(width, height, rgba.data());
     }
     virtual void destroyTexture(BackendTexture texture) = 0;
     /// Starts a frame cleared to `clear`.

@@ -18,6 +18,8 @@ class Texture2D : public Ref {
 public:
     /// Uploads an image; null (with a log line) when the backend refuses it.
     static Texture2D* createWithImage(const Image& image, Renderer* renderer = nullptr);
+    /// The same, the texture taking the image's memory over where the backend can (`image` is left empty).
+    static Texture2D* createWithImage(Image&& image, Renderer* renderer = nullptr);
     static Texture2D* createWithPixels(int width, int height, const uint8_t* rgba, Renderer* renderer = nullptr);
 
     int getPixelsWide() const { return width_; }
@@ -32,6 +34,7 @@ public:
 
 private:
     Texture2D() = default;
+    static Texture2D* wrap(BackendTexture handle, int width, int height, bool opaque, Renderer* renderer);
     ~Texture2D() override;
 
     int width_ = 0, height_ = 0;

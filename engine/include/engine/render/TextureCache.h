@@ -70,7 +70,7 @@ private:
     bool startWorker();
     void workerLoop();
     static bool decode(const std::string& path, Image& image, std::string& error);
-    Texture2D* insert(const std::string& key, const Image& image);
+    Texture2D* insert(const std::string& key, Image&& image);
     /// Forgets the names a texture was asked for by (it is leaving the cache).
     void forgetNames(const Texture2D* texture);
 
