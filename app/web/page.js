@@ -127,6 +127,7 @@
       window.wingstormState = 'running';
       show(null);
       canvas.focus();
+      keepOffline();
     },
     onAbort: function (what) { fail('the game stopped: ' + what); }
   };
@@ -141,8 +142,20 @@
   });
 
   // Offline play: the service worker keeps this build's page, code and data.
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
+  // It is asked for once the page has all of them in memory: its install then
+  // finds them in the browser's cache rather than downloading them again, and
+  // a new build waiting to take over may do so without this page mixing builds.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js').then(function (reg) {
+      function letWaitingTakeOver() { if (reg.waiting) reg.waiting.postMessage('take-over'); }
+      function whenInstalled(worker) {
+        if (worker) worker.addEventListener('statechange', function () { if (worker.state === 'installed') letWaitingTakeOver(); });
+      }
+      letWaitingTakeOver();
+      whenInstalled(reg.installing);
+      reg.addEventListener('updatefound', function () { whenInstalled(reg.installing); });
+    }).catch(function (e) {
       console.log('wingstorm: no offline copy (' + e.message + ')');
     });
   }

@@ -43,13 +43,42 @@ async function launch(dir, profile) {
     protocolTimeout: 300000 });
 }
 
+// The server, logging what it sends: { status, url, bytes } per response.
 function serve(dir) {
   return new Promise((resolve, reject) => {
-    const proc = spawn(process.execPath, [path.join(root, 'scripts', 'web-serve'), '--port', '0', dir],
+    const proc = spawn(process.execPath, [path.join(root, 'scripts', 'web-serve'), '--log', '--port', '0', dir],
       { stdio: ['ignore', 'pipe', 'inherit'] });
-    proc.stdout.on('data', (d) => { const m = /http:\/\/[^\s]+/.exec(String(d)); if (m) resolve({ proc, url: m[0] }); });
+    const server = { proc, sent: [] };
+    let rest = '';
+    proc.stdout.on('data', (d) => {
+      const lines = (rest + d).split('\n');
+      rest = lines.pop();
+      for (const line of lines) {
+        const m = /http:\/\/[^\s]+/.exec(line), s = /^web-serve: sent (\d+) (\S+) (\d+) bytes$/.exec(line);
+        if (s) server.sent.push({ status: Number(s[1]), url: s[2], bytes: Number(s[3]) });
+        else if (m) { server.url = m[0]; resolve(server); }
+      }
+    });
     proc.on('exit', (c) => reject(new Error('web-serve exited with ' + c)));
   });
+}
+
+// What the server sent for a first visit: the page up to its title frame and
+// its service worker's install of the offline copy. Files sent in full more
+// than once would be a download counted twice.
+async function coldVisit(browser, server) {
+  server.sent.length = 0;
+  const page = await newPage(browser);
+  const title = await firstTitleFrame(page, server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => caches.keys().then((k) => k.some((n) => n.startsWith('wingstorm-'))), { polling: 100, timeout: 60000 });
+  await new Promise((r) => setTimeout(r, 1000)); // nothing more is asked for
+  const bytes = server.sent.reduce((sum, s) => sum + s.bytes, 0);
+  const full = new Map();
+  for (const s of server.sent) if (s.status === 200) full.set(s.url.replace(/\?.*$/, ''), (full.get(s.url.replace(/\?.*$/, '')) || 0) + 1);
+  const twice = [...full].filter(([, n]) => n > 1).map(([u]) => u);
+  await page.close();
+  return { ms: title.ms, bytes, responses: server.sent.length, twice };
 }
 
 async function newPage(browser) {
@@ -60,13 +89,8 @@ async function newPage(browser) {
   return page;
 }
 
-// Milliseconds from the start of navigation to the first frame of the menu,
-// and the bytes that came over the wire for it.
+// Milliseconds from the start of navigation to the first frame of the menu.
 async function firstTitleFrame(page, url) {
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  let bytes = 0;
-  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   await page.goto(url + '?trace=/page/t.jsonl&trace-every=1', { waitUntil: 'domcontentloaded' });
   const ms = await page.waitForFunction(() => {
     try {
@@ -78,7 +102,7 @@ async function firstTitleFrame(page, url) {
     await page.screenshot({ path: path.join(os.tmpdir(), 'ws-webbench-failed.png') });
     throw new Error('no title frame: ' + e.message + '\n' + page.logs.join('\n'));
   });
-  return { ms: await ms.jsonValue(), bytes };
+  return { ms: await ms.jsonValue() };
 }
 
 function parseStats(lines) {
@@ -155,8 +179,7 @@ async function main() {
   const profile = path.join(work, 'profile');
   let browser = await launch(work, profile);
   console.error('web bench: first title frame, cold');
-  const cold = await firstTitleFrame(await newPage(browser), server.url);
-  await new Promise((r) => setTimeout(r, 2000)); // the service worker fills its cache
+  const cold = await coldVisit(browser, server);
   await browser.close();
   browser = await launch(work, profile); // the same profile: everything cached
   const warm = await firstTitleFrame(await newPage(browser), server.url);
@@ -199,7 +222,9 @@ async function main() {
   out.push('');
   out.push('| budget | goal | measured | |');
   out.push('|---|---|---|---|');
-  out.push('| transfer size (code + data as served, gzip) | <= ' + BUDGET.transferMB + ' MB | ' + f2(transferMB) + ' MB | ' + mark(transferMB <= BUDGET.transferMB) + ' |');
+  out.push('| transfer size (a first visit with the offline copy, as the server sent it) | <= ' + BUDGET.transferMB + ' MB | ' + f2(transferMB) + ' MB in ' +
+    cold.responses + ' responses, ' + (cold.twice.length ? '**sent twice: ' + cold.twice.join(', ') + '**' : 'no file sent twice') + ' | ' +
+    mark(transferMB <= BUDGET.transferMB && !cold.twice.length) + ' |');
   out.push('| first title frame, cold | <= ' + BUDGET.coldS + ' s | ' + f2(cold.ms / 1000) + ' s | ' + mark(cold.ms <= BUDGET.coldS * 1000) + ' |');
   out.push('| first title frame, warm | <= ' + BUDGET.warmS + ' s | ' + f2(warm.ms / 1000) + ' s | ' + mark(warm.ms <= BUDGET.warmS * 1000) + ' |');
   out.push('| battle update + draw median, rasteriser at ' + raster.size.join(' x ') + ' | <= ' + BUDGET.battleRatio +

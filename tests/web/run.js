@@ -25,22 +25,30 @@ function browserPath() {
 }
 
 // The page served from a folder of its own, with the test's files beside it.
+// What it sent is in .sent: { status, path, bytes } per response.
 class Server {
-  constructor(dir) { this.dir = dir; }
-  start() {
+  constructor(dir) { this.dir = dir; this.sent = []; }
+  start(port = 0) {
     return new Promise((resolve, reject) => {
-      this.proc = spawn(process.execPath, [path.join(root, 'scripts', 'web-serve'), '--port', '0', this.dir],
+      this.url = null;
+      this.proc = spawn(process.execPath, [path.join(root, 'scripts', 'web-serve'), '--log', '--port', String(port), this.dir],
         { stdio: ['ignore', 'pipe', 'inherit'] });
+      let rest = '';
       this.proc.stdout.on('data', (d) => {
-        const m = /http:\/\/[^\s]+/.exec(String(d));
-        if (m) { this.url = m[0]; resolve(this.url); }
+        const lines = (rest + d).split('\n');
+        rest = lines.pop();
+        for (const line of lines) {
+          const m = /http:\/\/[^\s]+/.exec(line), s = /^web-serve: sent (\d+) (\S+) (\d+) bytes$/.exec(line);
+          if (s) this.sent.push({ status: Number(s[1]), path: s[2].replace(/\?.*$/, ''), bytes: Number(s[3]) });
+          else if (m) { this.url = m[0]; resolve(this.url); }
+        }
       });
       this.proc.on('exit', (code) => { if (!this.url) reject(new Error('web-serve exited with ' + code)); });
     });
   }
   stop() {
     return new Promise((resolve) => {
-      if (!this.proc || this.proc.exitCode !== null) { resolve(); return; }
+      if (!this.proc || this.proc.exitCode !== null || this.proc.signalCode !== null) { resolve(); return; }
       this.proc.on('exit', () => resolve());
       this.proc.kill();
     });
@@ -202,6 +210,18 @@ function listenToTheMix() {
 // The mix's loudest sample when something plays, and when nothing may.
 const LOUD = 0.01, SILENT = 1e-4;
 
+// The files a server sent in full more than once; the page itself is left
+// out, as the tests' addresses carry a query the offline copy does without.
+function fullyTwice(sent) {
+  const count = new Map();
+  for (const s of sent) {
+    if (s.status !== 200) continue;
+    const file = s.path === '/' ? '/index.html' : s.path;
+    count.set(file, (count.get(file) || 0) + 1);
+  }
+  return [...count].filter(([f, n]) => n > 1 && f !== '/index.html').map(([f]) => f);
+}
+
 const tests = {
   // Gift, plane and battle by touch on the high-density canvas; the plane
   // follows the first finger, and a second finger landing elsewhere does not make it jump.
@@ -271,6 +291,75 @@ const tests = {
       if (offline.coins < 1000) throw new Error('offline the coins are ' + offline.coins);
     } finally {
       ctx.url = await ctx.server.start();
+    }
+  },
+
+  // A new build replaces the cached one: build A is cached and plays offline;
+  // the server then has build B (its page changed); a later visit ends on B,
+  // with A's cache gone and every cached file B's own. The offline copy never
+  // downloads again what the page has just fetched, nor what B did not change.
+  async 'new-build'(ctx) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-builds-'));
+    fs.cpSync(pageDir, dir, { recursive: true });
+    const server = new Server(dir);
+    const url = await server.start();
+    const port = Number(new URL(url).port);
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-chromium-'));
+    const browser = await launch(profile);
+    const menuAt = async (page, seed, what) => {
+      await page.goto(url + query({ seed, trace: '/page/trace.jsonl', 'trace-every': 5 }), { waitUntil: 'load' });
+      await waitFor(page, what, (t) => t.scene === 'menu');
+    };
+    const buildOf = (d) => JSON.parse(fs.readFileSync(path.join(d, 'build.json'), 'utf8')).build;
+    const onlyCache = (page, name) => page.waitForFunction(async (n) => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === n;
+    }, { polling: 100, timeout: PATIENCE_MS }, 'wingstorm-' + name);
+    try {
+      const page = await openPage(browser, url + query({ seed: 3, trace: '/page/trace.jsonl', 'trace-every': 5 }));
+      await waitFor(page, 'the menu of build A', (t) => t.scene === 'menu');
+      await onlyCache(page, buildOf(dir));
+      const twice = fullyTwice(server.sent);
+      if (twice.length) throw new Error('a first visit downloaded ' + twice.join(', ') + ' twice');
+      await server.stop();
+      await menuAt(page, 4, 'build A with the server stopped');
+
+      fs.appendFileSync(path.join(dir, 'index.html'), '<!-- build B -->\n');
+      const sealed = spawnSync(path.join(root, 'scripts', 'web-page'), ['--seal', dir], { encoding: 'utf8' });
+      if (sealed.status !== 0) throw new Error('sealing build B failed: ' + sealed.stderr);
+      server.sent = [];
+      await server.start(port);
+      let onB = false;
+      for (let visit = 1; visit <= 3 && !onB; ++visit) {
+        await menuAt(page, 4 + visit, 'the menu, visit ' + visit + ' after build B');
+        onB = (await page.content()).includes('build B');
+        if (!onB) await onlyCache(page, buildOf(dir));
+      }
+      if (!onB) throw new Error('three visits after build B still show build A');
+      await onlyCache(page, buildOf(dir));
+      const cached = await page.evaluate(async (n) => {
+        const cache = await caches.open(n), out = {};
+        for (const req of await cache.keys()) {
+          const body = await (await cache.match(req)).arrayBuffer();
+          const d = new Uint8Array(await crypto.subtle.digest('SHA-256', body));
+          out[new URL(req.url).pathname.replace(/^.*\//, '') || 'index.html'] = Array.from(d, (b) => b.toString(16).padStart(2, '0')).join('');
+        }
+        return out;
+      }, 'wingstorm-' + buildOf(dir));
+      const mixed = Object.entries(cached).filter(([f, h]) =>
+        require('crypto').createHash('sha256').update(fs.readFileSync(path.join(dir, f))).digest('hex') !== h);
+      if (mixed.length || Object.keys(cached).length < 8)
+        throw new Error('build B\'s cache holds ' + JSON.stringify(Object.keys(cached)) + ', not B\'s own: ' + mixed.map(([f]) => f));
+      const again = server.sent.filter((s) => s.status === 200 && /^\/wingstorm\.(wasm|data|js)$/.test(s.path));
+      if (again.length) throw new Error('build B downloaded unchanged files again: ' + again.map((s) => s.path).join(', '));
+      await server.stop();
+      await menuAt(page, 9, 'build B with the server stopped');
+      if (!(await page.content()).includes('build B')) throw new Error('offline, the page is not build B');
+    } finally {
+      await browser.close();
+      await server.stop();
+      fs.rmSync(profile, { recursive: true, force: true });
+      fs.rmSync(dir, { recursive: true, force: true });
     }
   },
 

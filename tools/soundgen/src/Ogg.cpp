@@ -9,8 +9,9 @@
 namespace soundgen {
 
 namespace {
-// About 110 kbit/s for stereo music: no audible loss on synthesized tones.
-constexpr float kQuality = 0.3f;
+// About 64 kbit/s for stereo music: below 16 kHz (all but a trace of what the
+// synthesizer makes) each band keeps its level within 1 dB of the source.
+constexpr float kQuality = 0.0f;
 // A fixed stream serial number, where encoders usually draw a random one,
 // so the file is the same on every run.
 constexpr int kSerial = 0x57534731;

@@ -5,7 +5,9 @@
 
 namespace soundgen {
 
-/// Writes the sound as a 16-bit mono PCM WAV file; false when it cannot be written.
+/// Writes the (mono) sound as a WAV file SDL_LoadWAV reads as 16-bit samples:
+/// IMA ADPCM (a quarter of the size) where that stays clean, else 16-bit PCM;
+/// false when it cannot be written.
 bool writeWav(const std::string& path, const Sound& sound);
 
 } // namespace soundgen

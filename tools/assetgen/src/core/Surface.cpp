@@ -1,10 +1,13 @@
 #include "core/Surface.h"
 
+#include "core/PngSqueeze.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -81,10 +84,27 @@ Color Surface::at(int x, int y) const
     return Color(((p >> 16) & 0xff) / 255.0 / a, ((p >> 8) & 0xff) / 255.0 / a, (p & 0xff) / 255.0 / a, a);
 }
 
+namespace {
+cairo_status_t appendPng(void* out, const unsigned char* data, unsigned int length)
+{
+    auto* bytes = static_cast<std::vector<unsigned char>*>(out);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+} // namespace
+
+// Cairo decides the pixels (straight alpha, as it rounds them); the file is
+// the smallest encoding of exactly those pixels, as the page downloads them.
 bool Surface::savePng(const std::string& path) const
 {
     flush();
-    return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::vector<unsigned char> png;
+    if (cairo_surface_write_to_png_stream(surface_.get(), appendPng, &png) != CAIRO_STATUS_SUCCESS) return false;
+    png = smallestPng(png);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 bool Surface::saveJpeg(const std::string& path, int quality, const Color& background) const
