@@ -741,8 +741,9 @@ def section_memory(w, ctx):
         libs = sorted(mm["libraries"].items(), key=lambda kv: -kv[1])
         textures = sum(v for _, v in atlases)
         w("Where every megabyte of Wingstorm's window run was at its end (`/proc/PID/smaps`, resident MB; "
-          "%.1f MB in all, against a peak of %s MB: the peak comes while the battle's last pictures load, "
-          "when one decoded picture is held beside the texture made from it):" % (
+          "%.1f MB in all, against a peak of %s MB, which comes while the battle loads: a decoded picture "
+          "becomes its texture in place, but an opaque one is still copied into three-byte texels, and the "
+          "loading screen's pictures are still held):" % (
               sum(kinds.values()), fmt(ws.get("tree_peak_mb"), "%.1f")))
         w("")
         w("| where | MB | what it is |")
@@ -1062,12 +1063,22 @@ SECTIONS = [section_header, section_goals, section_memory, section_peers, sectio
             section_every_benchmark]
 
 
+# The browser build's section is scripts/web-bench's: kept as it stands when
+# the rest of the report is written again.
+BROWSER_BEGIN, BROWSER_END = "<!-- browser build: written by scripts/web-bench -->", "<!-- end of the browser build -->"
+
+
 def write_report(path, ctx):
     lines = []
     for section in SECTIONS:
         section(lines.append, ctx)
+    text = "\n".join(lines)
+    old = open(path).read() if os.path.exists(path) else ""
+    a, b = old.find(BROWSER_BEGIN), old.find(BROWSER_END)
+    if a >= 0 and b > a:
+        text = text.rstrip("\n") + "\n\n" + old[a:b + len(BROWSER_END)] + "\n"
     with open(path, "w") as f:
-        f.write("\n".join(lines))
+        f.write(text)
 
 
 def cpu_name():
