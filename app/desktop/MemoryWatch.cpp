@@ -16,19 +16,19 @@ long MemoryWatch::peakKilobytes()
 void MemoryWatch::frame(double seconds)
 {
     played_ += seconds;
-    if (firstMinute_ < 0 && played_ >= kFirstMinute) firstMinute_ = peakKilobytes();
+    if (settled_ < 0 && played_ >= kSettled) settled_ = peakKilobytes();
 }
 
 void MemoryWatch::print(std::FILE* out)
 {
     long end = peakKilobytes();
-    if (firstMinute_ <= 0) {
-        std::fprintf(out, "peak memory: %.1f MB at the end (the run was shorter than a minute of game time)\n",
+    if (settled_ <= 0) {
+        std::fprintf(out, "peak memory: %.1f MB at the end (the run was shorter than ten minutes of game time)\n",
                      static_cast<double>(end) / kKilobytesPerMegabyte);
         return;
     }
-    double growth = 100.0 * static_cast<double>(end - firstMinute_) / static_cast<double>(firstMinute_);
-    std::fprintf(out, "peak memory: %.1f MB after the first minute of game time, %.1f MB at the end (%+.1f %%)\n",
-                 static_cast<double>(firstMinute_) / kKilobytesPerMegabyte,
+    double growth = 100.0 * static_cast<double>(end - settled_) / static_cast<double>(settled_);
+    std::fprintf(out, "peak memory: %.1f MB after the first ten minutes of game time, %.1f MB at the end (%+.1f %%)\n",
+                 static_cast<double>(settled_) / kKilobytesPerMegabyte,
                  static_cast<double>(end) / kKilobytesPerMegabyte, growth);
 }

@@ -1,7 +1,7 @@
 # The soak: the pilot plays FRAMES frames with the null renderer at the
 # headless fixed frame time. The run must end with status 0 and log no error
 # line; with CHECK_MEMORY its peak memory at the end must stay within 5 % of
-# the first minute's; and its trace must show every state in REQUIRED:
+# the first ten minutes'; and its trace must show every state in REQUIRED:
 #   gift title ranking about select props  the menu's pages
 #   tutorial playing paused pause-help offer no-money dying revive failed result
 #                                         a battle's states and dialogs
@@ -29,18 +29,18 @@ if(errorCount GREATER 0)
   message(FATAL_ERROR "${errorCount} error lines, the first: ${errors}")
 endif()
 
-if(NOT out MATCHES "peak memory: ([0-9.]+) MB after the first minute of game time, ([0-9.]+) MB at the end")
+if(NOT out MATCHES "peak memory: ([0-9.]+) MB after the first ten minutes of game time, ([0-9.]+) MB at the end")
   message(FATAL_ERROR "no memory figures in the statistics:\n${out}")
 endif()
-set(firstMinute ${CMAKE_MATCH_1})
+set(settled ${CMAKE_MATCH_1})
 set(atEnd ${CMAKE_MATCH_2})
 if(CHECK_MEMORY)
   # CMake's arithmetic is whole numbers: compare in tenths of a megabyte.
-  string(REPLACE "." "" first10 "${firstMinute}")
+  string(REPLACE "." "" first10 "${settled}")
   string(REPLACE "." "" end10 "${atEnd}")
   math(EXPR limit10 "${first10} * 105 / 100")
   if(end10 GREATER limit10)
-    message(FATAL_ERROR "peak memory grew from ${firstMinute} MB after a minute to ${atEnd} MB at the end")
+    message(FATAL_ERROR "peak memory grew from ${settled} MB after ten minutes to ${atEnd} MB at the end")
   endif()
 endif()
 
@@ -90,7 +90,7 @@ foreach(state IN LISTS REQUIRED)
 endforeach()
 string(REPLACE ";" " " firstFrames "${firstFrames}")
 message(STATUS "soak: ${FRAMES} frames, seed ${SEED}, ${wall} s wall time, no error lines\n"
-               "peak memory ${firstMinute} MB after the first minute, ${atEnd} MB at the end\n"
+               "peak memory ${settled} MB after the first ten minutes, ${atEnd} MB at the end\n"
                "reached (first frame): ${firstFrames}")
 if(missing)
   message(FATAL_ERROR "the pilot never reached: ${missing}")

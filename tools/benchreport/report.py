@@ -995,7 +995,7 @@ def section_soak(w, ctx):
     st = soak["stats"]
     w("`scripts/soak`'s run on this build: %d frames (an hour of game time at 1/60 s), the pilot playing from a "
       "fresh save, the null renderer, seed 1; %s in %.0f s of wall time." % (SOAK_FRAMES,
-      "passed (no crash, no error line, peak memory at the end within 5 % of the first minute's, every state "
+      "passed (no crash, no error line, peak memory at the end within 5 % of the first ten minutes', every state "
       "reached)" if soak["status"] == 0 else "**FAILED**", soak["wall"]))
     w("Other seeds and lengths: `scripts/soak FRAMES SEED`.")
     w("")
