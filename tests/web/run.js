@@ -63,12 +63,18 @@ async function launch(profile) {
     protocolTimeout: 120000 });
 }
 
-async function openPage(browser, url) {
+// A tab the size of the phone that keeps the page's console lines in page.logs.
+async function phoneTab(browser) {
   const page = await browser.newPage();
   await page.setViewport(PHONE);
   page.logs = [];
   page.on('console', (m) => page.logs.push(m.text()));
   page.on('pageerror', (e) => page.logs.push('page error: ' + e.message));
+  return page;
+}
+
+async function openPage(browser, url) {
+  const page = await phoneTab(browser);
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }
@@ -459,10 +465,7 @@ const tests = {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-chromium-'));
     const browser = await launch(profile);
     try {
-      const page = await browser.newPage();
-      await page.setViewport(PHONE);
-      page.logs = [];
-      page.on('console', (m) => page.logs.push(m.text()));
+      const page = await phoneTab(browser);
       await page.evaluateOnNewDocument(listenToTheMix);
       const heard = async (what) => {
         await page.evaluate(() => { window.wingstormLoudest = 0; });
@@ -529,10 +532,7 @@ const tests = {
       const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ws-chromium-'));
       const browser = await launch(profile);
       try {
-        const page = await browser.newPage();
-        await page.setViewport(PHONE);
-        page.logs = [];
-        page.on('console', (m) => page.logs.push(m.text()));
+        const page = await phoneTab(browser);
         if (c.before) await page.evaluateOnNewDocument(c.before);
         await page.goto(url + query(c.query || {}), { waitUntil: 'load' });
         if (c.plays) {
